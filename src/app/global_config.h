@@ -1,0 +1,36 @@
+#pragma once
+
+#include "installation_settings.h"
+#include "user.h"
+
+#include <QObject>
+
+#include <optional>
+
+namespace quendra {
+
+/// Application-wide values: the current user (set from each applied snapshot and by the
+/// description update) and the installation settings read once at start.
+class GlobalConfig : public QObject
+{
+    Q_OBJECT
+public:
+    static GlobalConfig &instance();
+
+    const std::optional<User> &currentUser() const { return m_currentUser; }
+    void setCurrentUser(std::optional<User> user);
+
+    const InstallationSettings &settings() const { return m_settings; }
+    void setSettings(const InstallationSettings &settings) { m_settings = settings; }
+
+Q_SIGNALS:
+    void currentUserChanged();
+
+private:
+    GlobalConfig() = default;
+
+    std::optional<User> m_currentUser;
+    InstallationSettings m_settings;
+};
+
+} // namespace quendra

@@ -1,0 +1,59 @@
+#include "main.h"
+
+#include "global_config.h"
+#include "hardware/sound_service.h"
+#include "log.h"
+#include "my_app.h"
+#include "platform/app_lifecycle.h"
+#include "platform/platform_registry.h"
+#include "platform/window_manager_service.h"
+#include "settings/app_settings.h"
+#include "windowsetting.h"
+
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QQuickView>
+
+using namespace Qt::StringLiterals;
+
+namespace quendra {
+
+namespace {
+
+void bindToolkit()
+{
+    QQuickStyle::setStyle(u"Basic"_s);
+    GlobalConfig::instance().setSettings(InstallationSettings::load(InstallationSettings::defaultConfigPath()));
+    AppLifecycle::instance().attachToApplication();
+}
+
+void loadRoot(QQuickView *view)
+{
+    view->engine()->addImportPath(u"qrc:/qt/qml"_s);
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
+    QObject::connect(view, &QQuickView::statusChanged, view, [view](QQuickView::Status status) {
+        if (status != QQuickView::Error)
+            return;
+        for (const QQmlError &error : view->errors())
+            logLine(u"QML error: "_s + error.toString());
+    });
+    view->setSource(QUrl(u"qrc:/qt/qml/Quendra/qml/Main.qml"_s));
+}
+
+} // namespace
+
+QCoro::Task<> main()
+{
+    bindToolkit();
+    co_await setWindow();
+    co_await AppSettings::instance().init();
+    co_await SoundService::init();
+
+    auto *app = new MyApp; // the root state lives as long as the program
+    app->start();
+    auto *wm = PlatformRegistry::instance().lookup<WindowManagerService>(channel::windowManager);
+    if (wm && wm->view())
+        loadRoot(wm->view());
+}
+
+} // namespace quendra

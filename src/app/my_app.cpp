@@ -1,0 +1,94 @@
+#include "my_app.h"
+
+#include "controllers/auth_controller.h"
+#include "controllers/reward_controller.h"
+#include "controllers/store_registry.h"
+#include "controllers/todo_controller.h"
+#include "controllers/todo_template_controller.h"
+#include "platform/clock.h"
+#include "platform/platform_registry.h"
+#include "platform/window_manager_service.h"
+
+#include <QJSEngine>
+
+namespace quendra {
+
+namespace {
+MyApp *g_app = nullptr;
+}
+
+MyApp::MyApp()
+{
+    auto &stores = StoreRegistry::instance();
+    m_auth = stores.put(new AuthController(this));
+    m_todos = stores.put(new TodoController(this));
+    stores.put(new RewardController(this));
+    stores.put(new TodoTemplateController(this));
+    g_app = this;
+
+    connect(m_auth, &AuthController::isLoggedInChanged, this, [this] {
+        Q_EMIT showHomeChanged();
+        evaluateGate();
+    });
+}
+
+MyApp &MyApp::instance()
+{
+    Q_ASSERT(g_app);
+    return *g_app;
+}
+
+MyApp *MyApp::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(g_app, QJSEngine::CppOwnership);
+    return g_app;
+}
+
+void MyApp::start()
+{
+    connect(&AppLifecycle::instance(), &AppLifecycle::stateChanged, this, &MyApp::didChangeAppLifecycleState);
+    m_lastResume = Clock::instance().now();
+    evaluateGate();
+}
+
+void MyApp::didChangeAppLifecycleState(AppLifecycle::State state)
+{
+    if (state != AppLifecycle::State::resumed)
+        return;
+    const DateTime now = Clock::instance().now();
+    // Whole seconds, so 59.9 s away does not refresh.
+    if (m_lastResume && m_lastResume->usecsTo(now) / 1'000'000 > 59)
+        refreshData();
+    m_lastResume = now;
+}
+
+QCoro::Task<> MyApp::refreshData()
+{
+    co_await m_todos->fetchAllTodos();
+}
+
+bool MyApp::showHome() const
+{
+    return m_auth && m_auth->isLoggedIn();
+}
+
+void MyApp::evaluateGate()
+{
+    if (!showHome())
+        return;
+    auto *wm = PlatformRegistry::instance().lookup<WindowManagerService>(channel::windowManager);
+    if (wm)
+        wm->afterNextFrame(this, [this] { loadSnapshots(); });
+    else
+        loadSnapshots();
+}
+
+QCoro::Task<> MyApp::loadSnapshots()
+{
+    QPointer<TodoController> todos = m_todos;
+    co_await todos->fetchLocal();
+    if (todos)
+        todos->fetchAllTodos();
+}
+
+} // namespace quendra

@@ -1,0 +1,29 @@
+#include "dev_screenshot.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace quendra {
+
+void scheduleDevScreenshot(QQuickWindow *window)
+{
+    const QString path = qEnvironmentVariable("QUENDRA_SCREENSHOT");
+    if (path.isEmpty())
+        return;
+    bool ok = false;
+    int delay = qEnvironmentVariableIntValue("QUENDRA_SCREENSHOT_DELAY_MS", &ok);
+    if (!ok)
+        delay = 2500;
+    QTimer::singleShot(delay, window, [window, path] {
+        const QImage image = window->grabWindow();
+        const bool saved = !image.isNull() && image.save(path);
+        std::fprintf(stderr, "%s %s\n", saved ? "screenshot saved to" : "screenshot failed:", qPrintable(path));
+        QGuiApplication::exit(saved ? 0 : 1);
+    });
+}
+
+} // namespace quendra

@@ -1,0 +1,52 @@
+#include "app_delegate.h"
+#include "dev_screenshot.h"
+#include "main.h"
+#include "main_window.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStandardPaths>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QRect initialFrame(const QRect &restored)
+{
+    if (restored.isValid())
+        return restored;
+    const QSize size(420, 820);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 900);
+    QRect frame(QPoint(0, 0), size.boundedTo(available.size()));
+    frame.moveCenter(available.center());
+    return frame;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // The FFmpeg media backend crashes on machines without an audio device.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "gstreamer");
+
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(u"quendra"_s);
+    QGuiApplication::setApplicationDisplayName(u"Quendra"_s);
+    QGuiApplication::setApplicationVersion(QStringLiteral(QUENDRA_VERSION));
+    QGuiApplication::setDesktopFileName(u"quendra"_s);
+
+    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(dataDir);
+    auto *delegate = new quendra::AppDelegate(&app, QDir(dataDir).filePath(u"window-state.ini"_s));
+
+    quendra::MainWindow window(initialFrame(delegate->restoredFrame()));
+    delegate->watch(&window);
+    window.awake();
+
+    quendra::scheduleDevScreenshot(&window);
+    quendra::main(); // continues on the event loop; the root is handed over once it has started
+    return app.exec();
+}

@@ -1,0 +1,116 @@
+#include "controllers/auth_controller.h"
+#include "controllers/store_registry.h"
+#include "fake_clock.h"
+#include "fake_services.h"
+#include "log_capture.h"
+#include "my_app.h"
+#include "platform/platform_registry.h"
+
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace quendra;
+using namespace quendra::test;
+
+namespace {
+const QString kFetchLine = u"fetchAllTodos took"_s;
+}
+
+class TestMyApp : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ScopedFakeClock> m_clock;
+    std::unique_ptr<FakeCredentialStore> m_credentials;
+    std::unique_ptr<FakeWindowManager> m_window;
+
+    std::unique_ptr<MyApp> startApp()
+    {
+        auto app = std::make_unique<MyApp>();
+        app->start();
+        return app;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_clock = std::make_unique<ScopedFakeClock>(*DateTime::parse(u"2024-05-01T09:00:00"_s));
+        m_credentials = std::make_unique<FakeCredentialStore>();
+        m_window = std::make_unique<FakeWindowManager>();
+        PlatformRegistry::instance().clear();
+        PlatformRegistry::instance().registerService(channel::windowManager, m_window.get());
+        PlatformRegistry::instance().registerService(channel::credentials, m_credentials.get());
+        StoreRegistry::instance().clear();
+    }
+
+    void registersTheStoresInOrder()
+    {
+        auto app = startApp();
+        QCOMPARE(StoreRegistry::instance().order(),
+                 QStringList({u"AuthController"_s, u"TodoController"_s, u"RewardController"_s,
+                              u"TodoTemplateController"_s}));
+        QCOMPARE(m_credentials->readCount, 1); // the sign-in store's start hook read the token
+    }
+
+    void resumeRefreshesAfterAMinute_data()
+    {
+        QTest::addColumn<QList<int>>("events"); // seconds to wait, then a lifecycle state
+        QTest::addColumn<int>("fetches");
+        const int resumed = int(AppLifecycle::State::resumed);
+        const int paused = int(AppLifecycle::State::paused);
+        const int inactive = int(AppLifecycle::State::inactive);
+        QTest::newRow("59 s after start") << QList<int>{59, resumed} << 0;
+        QTest::newRow("60 s after start") << QList<int>{60, resumed} << 1;
+        QTest::newRow("59.9 s counts as 59") << QList<int>{-59900, resumed} << 0;
+        QTest::newRow("measured from the previous resume") << QList<int>{50, resumed, 50, resumed} << 0;
+        QTest::newRow("paused neither refreshes nor moves the time")
+            << QList<int>{50, paused, 10, inactive, 0, resumed} << 1;
+        QTest::newRow("two long pauses") << QList<int>{61, resumed, 61, resumed} << 2;
+    }
+    void resumeRefreshesAfterAMinute()
+    {
+        QFETCH(QList<int>, events);
+        QFETCH(int, fetches);
+        LogCapture log;
+        auto app = startApp();
+        for (int i = 0; i < events.size(); i += 2) {
+            // A negative wait is in milliseconds.
+            m_clock->advance(events[i] < 0 ? -events[i] : qint64(events[i]) * 1000);
+            AppLifecycle::instance().report(AppLifecycle::State(events[i + 1]));
+        }
+        QCOMPARE(log.count(kFetchLine), fetches);
+    }
+
+    void withoutATokenNothingIsFetched()
+    {
+        LogCapture log;
+        auto app = startApp();
+        QVERIFY(!app->showHome());
+        m_window->drawFrame();
+        QVERIFY(m_window->pendingFrames.isEmpty());
+        QCOMPARE(log.count(kFetchLine), 0);
+    }
+
+    void withATokenTheHomeScreenLoadsAfterTheFirstFrame()
+    {
+        m_credentials->entries.insert(u"token"_s, u"abc"_s);
+        LogCapture log;
+        auto app = startApp();
+        QVERIFY(app->showHome());
+        QCOMPARE(StoreRegistry::instance().find<AuthController>()->token(), u"abc"_s);
+        QCOMPARE(log.count(kFetchLine), 0); // nothing before the frame is drawn
+        m_window->drawFrame();
+        QCOMPARE(log.count(kFetchLine), 1);
+    }
+
+    void cleanup()
+    {
+        PlatformRegistry::instance().clear();
+        StoreRegistry::instance().clear();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMyApp)
+#include "test_my_app.moc"
