@@ -21,7 +21,12 @@ public:
     void setCurrentUser(std::optional<User> user);
 
     const InstallationSettings &settings() const { return m_settings; }
-    void setSettings(const InstallationSettings &settings) { m_settings = settings; }
+    void setSettings(const InstallationSettings &settings);
+
+    /// The backend every store talks to: the configured URL, or the embedded server's once it
+    /// has announced itself. No trailing slash.
+    QString backendUrl() const { return m_backendUrl; }
+    void setBackendUrl(const QString &url);
 
 Q_SIGNALS:
     void currentUserChanged();
@@ -31,6 +36,7 @@ private:
 
     std::optional<User> m_currentUser;
     InstallationSettings m_settings;
+    QString m_backendUrl;
 };
 
 } // namespace quendra
