@@ -1,29 +1,118 @@
 #pragma once
 
+#include "date_time.h"
+#include "models/tip_list_model.h"
+#include "models/todo_list_model.h"
+#include "my_data_response.h"
+
 #include <QCoroTask>
+#include <QDate>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 class QQmlEngine;
 class QJSEngine;
 
 namespace quendra {
 
-/// The task store: the account snapshot, its local cache and every change of a task.
+/// The task store: the account snapshot, its local cache, every change of a task, and the values
+/// the home screen's panels share.
 class TodoController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 
+    Q_PROPERTY(quendra::TodoListModel *todos READ todosModel CONSTANT)
+    Q_PROPERTY(quendra::TipListModel *tips READ tipsModel CONSTANT)
+    Q_PROPERTY(qint64 focusTodoId READ focusTodoId NOTIFY focusTodoChanged)
+    Q_PROPERTY(bool hasFocusTodo READ hasFocusTodo NOTIFY focusTodoChanged)
+    Q_PROPERTY(int currentTabIndex READ currentTabIndex WRITE setCurrentTabIndex NOTIFY currentTabIndexChanged)
+    Q_PROPERTY(bool homeMinimalMode READ homeMinimalMode NOTIFY homeMinimalModeChanged)
+    Q_PROPERTY(bool isDecomposing READ isDecomposing WRITE setIsDecomposing NOTIFY isDecomposingChanged)
+    Q_PROPERTY(qint64 points READ points WRITE setPoints NOTIFY pointsChanged)
+    Q_PROPERTY(bool isTipVisible READ isTipVisible WRITE setIsTipVisible NOTIFY isTipVisibleChanged)
+    Q_PROPERTY(int currentTipIndex READ currentTipIndex WRITE setCurrentTipIndex NOTIFY currentTipIndexChanged)
+
 public:
     explicit TodoController(QObject *parent = nullptr);
     static TodoController *create(QQmlEngine *, QJSEngine *);
 
-    /// Loads the cached snapshot and applies it.
-    QCoro::Task<> fetchLocal();
-    /// Fetches a fresh snapshot, caches and applies it.
+    // Observable values
+    TodoListModel *todosModel() { return &m_todos; }
+    const TodoList &todos() const { return m_todos.items(); }
+    TipListModel *tipsModel() { return &m_tips; }
+    const QList<Tip> &tips() const { return m_tips.items(); }
+    void setTips(QList<Tip> tips) { m_tips.replaceAll(std::move(tips)); }
+    TodoPtr focusTodo() const { return m_focusTodo; }
+    void assignFocusTodo(TodoPtr todo);
+    qint64 focusTodoId() const { return m_focusTodo && m_focusTodo->id ? *m_focusTodo->id : -1; }
+    bool hasFocusTodo() const { return m_focusTodo != nullptr; }
+    int currentTabIndex() const { return m_currentTabIndex; }
+    void setCurrentTabIndex(int index);
+    bool homeMinimalMode() const { return m_homeMinimalMode; }
+    bool isDecomposing() const { return m_isDecomposing; }
+    void setIsDecomposing(bool decomposing);
+    qint64 points() const { return m_points; }
+    void setPoints(qint64 points);
+    bool isTipVisible() const { return m_isTipVisible; }
+    void setIsTipVisible(bool visible);
+    int currentTipIndex() const { return m_currentTipIndex; }
+    void setCurrentTipIndex(int index);
+
+    /// The first task in `todos` with that id, or nullptr.
+    TodoPtr findById(qint64 id) const { return m_todos.findById(id); }
+
+    // Backend operations
     QCoro::Task<> fetchAllTodos();
+    QCoro::Task<std::optional<MyDataResponse>> getMyData();
+    QCoro::Task<> fetchLocal();
+    QCoro::Task<bool> createTodo(TodoList todos);
+    QCoro::Task<std::optional<TodoList>> createTodoAndReturn(TodoList todos);
+    QCoro::Task<bool> updateTodo(TodoPtr todo, bool isRefresh = true);
+    QCoro::Task<bool> deleteTodo(qint64 id);
+    /// Sends the new indices; entries keep their order in the body (the task list adds them
+    /// from the bottom task up).
+    QCoro::Task<bool> updateIndex(QList<QPair<qint64, int>> indices);
+    QCoro::Task<bool> setFocusTodo(qint64 id);
+    QCoro::Task<TodoList> getCompletedTodos();
+
+    /// Completed tasks grouped by local completion date, newest date first. UTC completion
+    /// times are converted to local time in place.
+    static QList<QPair<QDate, TodoList>> groupTodosByDate(const TodoList &todos);
+    Q_INVOKABLE void setHomeMinimalMode(bool minimal);
+
+    /// QML entry points that start an operation without waiting.
+    Q_INVOKABLE void refresh() { fetchAllTodos(); }
+    Q_INVOKABLE void setFocusTodoById(qint64 id) { setFocusTodo(id); }
+
+    /// Applies a snapshot to every store, in the fixed order.
+    void _updateUIWithData(const MyDataResponse &data);
+
+Q_SIGNALS:
+    void focusTodoChanged();
+    void currentTabIndexChanged();
+    void homeMinimalModeChanged();
+    void isDecomposingChanged();
+    void pointsChanged();
+    void isTipVisibleChanged();
+    void currentTipIndexChanged();
+
+private:
+    QCoro::Task<> _saveToLocalStorage(const MyDataResponse &data);
+    QCoro::Task<std::optional<MyDataResponse>> _loadFromLocalStorage();
+
+    TodoListModel m_todos;
+    TipListModel m_tips;
+    TodoPtr m_focusTodo;
+    int m_currentTabIndex = 0;
+    bool m_homeMinimalMode = false;
+    bool m_isDecomposing = false;
+    qint64 m_points = 0;
+    bool m_isTipVisible = true;
+    int m_currentTipIndex = -1;
 };
 
 } // namespace quendra

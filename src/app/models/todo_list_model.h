@@ -1,0 +1,67 @@
+#pragma once
+
+#include "observable_list.h"
+#include "todo.h"
+
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+namespace quendra {
+
+/// The task store's `todos`: the shared Todo records in snapshot order.
+class TodoListModel : public ObservableList
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by TodoController")
+
+public:
+    enum Role {
+        TodoIdRole = Qt::UserRole + 1,
+        HasIdRole,
+        NameRole,
+        ContentRole,
+        LevelRole,
+        StatusRole,
+        SortIndexRole,
+        ColorRole,
+        CompletedRole,
+        CompleteTimeRole,
+        CreateTimeRole,
+        StartTimeRole,
+        SubtaskCountRole,
+        CompletedSubtaskCountRole,
+    };
+    Q_ENUM(Role)
+
+    using ObservableList::ObservableList;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const TodoList &items() const { return m_items; }
+    TodoPtr at(int row) const { return m_items.value(row); }
+    int size() const { return int(m_items.size()); }
+    bool isEmpty() const { return m_items.isEmpty(); }
+
+    /// The first task with that id, or nullptr.
+    TodoPtr findById(qint64 id) const;
+    int indexOfId(qint64 id) const;
+
+    void replaceAll(TodoList items);
+    void append(const TodoList &items);
+    /// Puts todo at row (one change notification).
+    void replaceAt(int row, TodoPtr todo);
+    /// Removes every task for which pred holds; the number removed.
+    int removeIf(const std::function<bool(const TodoPtr &)> &pred);
+    void clear() { replaceAll({}); }
+
+    Q_INVOKABLE QVariantMap get(int row) const;
+
+private:
+    TodoList m_items;
+};
+
+} // namespace quendra
