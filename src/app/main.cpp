@@ -10,6 +10,9 @@
 #include "settings/app_settings.h"
 #include "windowsetting.h"
 
+#include <QCoreApplication>
+#include <QFont>
+#include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QQuickView>
@@ -23,11 +26,14 @@ namespace {
 void bindToolkit()
 {
     QQuickStyle::setStyle(u"Basic"_s);
+    QFont font(u"Noto Sans CJK SC"_s);
+    font.setPixelSize(14);
+    QGuiApplication::setFont(font);
     GlobalConfig::instance().setSettings(InstallationSettings::load(InstallationSettings::defaultConfigPath()));
     AppLifecycle::instance().attachToApplication();
 }
 
-void loadRoot(QQuickView *view)
+void loadRoot(QQuickView *view, const QString &file)
 {
     view->engine()->addImportPath(u"qrc:/qt/qml"_s);
     view->setResizeMode(QQuickView::SizeRootObjectToView);
@@ -37,7 +43,7 @@ void loadRoot(QQuickView *view)
         for (const QQmlError &error : view->errors())
             logLine(u"QML error: "_s + error.toString());
     });
-    view->setSource(QUrl(u"qrc:/qt/qml/Quendra/qml/Main.qml"_s));
+    view->setSource(QUrl(u"qrc:/qt/qml/Quendra/qml/"_s + file));
 }
 
 } // namespace
@@ -46,14 +52,22 @@ QCoro::Task<> main()
 {
     bindToolkit();
     co_await setWindow();
+    auto *wm = PlatformRegistry::instance().lookup<WindowManagerService>(channel::windowManager);
+
+    // Developer aid: the kit's gallery instead of the app, with no stores or account.
+    if (QCoreApplication::arguments().contains(u"--gallery"_s)) {
+        if (wm && wm->view())
+            loadRoot(wm->view(), u"dev/Gallery.qml"_s);
+        co_return;
+    }
+
     co_await AppSettings::instance().init();
     co_await SoundService::init();
 
     auto *app = new MyApp; // the root state lives as long as the program
     app->start();
-    auto *wm = PlatformRegistry::instance().lookup<WindowManagerService>(channel::windowManager);
     if (wm && wm->view())
-        loadRoot(wm->view());
+        loadRoot(wm->view(), u"Main.qml"_s);
 }
 
 } // namespace quendra
