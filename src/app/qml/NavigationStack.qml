@@ -40,11 +40,11 @@ StackView {
         };
     }
 
-    function navReplaceAllWithRoot() {
+    function navReplaceAllWithRoot(page, properties) {
         return navReplaceAll(rootComponent, {});
     }
 
-    function navPop() {
+    function navPop(page, properties) {
         if (depth <= 1)
             return {
                 "item": null,

@@ -11,6 +11,7 @@ Popup {
     /// Off until the host is in a window: a popup cannot open before.
     property bool active: true
     readonly property real margin: 16
+    readonly property alias noticeCard: card
     readonly property real shownY: margin
     readonly property real hiddenY: -card.height - 40 // clear of the shadow too
     property int _lastPhase: NoticeQueue.Phase.hidden
@@ -71,49 +72,49 @@ Popup {
 
     contentItem: Item {
         NoticeCard {
-        id: card
+            id: card
 
-        objectName: "noticeCard"
-        y: host.hiddenY
-        width: host.width
-        kind: NoticeQueue.kind
-        title: NoticeQueue.title
-        message: NoticeQueue.message
-        transform: Translate {
-            id: swipe
-        }
-
-        DragHandler {
-            id: dragHandler
-
-            target: null
-            enabled: NoticeQueue.phase !== NoticeQueue.Phase.hidden && !fling.running
-            onTranslationChanged: {
-                if (!active)
-                    return;
-                swipe.x = translation.x;
-                swipe.y = Math.min(0, translation.y);
+            objectName: "noticeCard"
+            y: host.hiddenY
+            width: host.width
+            kind: NoticeQueue.kind
+            title: NoticeQueue.title
+            message: NoticeQueue.message
+            transform: Translate {
+                id: swipe
             }
-            onActiveChanged: {
-                if (active)
-                    return;
-                const sideways = Math.abs(swipe.x) > card.width * 0.25;
-                const upwards = swipe.y < -card.height * 0.4;
-                if (sideways) {
-                    flingX.to = swipe.x > 0 ? host.parent.width : -host.parent.width;
-                    flingY.to = swipe.y;
-                } else if (upwards) {
-                    flingX.to = swipe.x;
-                    flingY.to = -(card.y + card.height + 40);
-                } else {
-                    flingX.to = 0;
-                    flingY.to = 0;
+
+            DragHandler {
+                id: dragHandler
+
+                target: null
+                enabled: NoticeQueue.phase !== NoticeQueue.Phase.hidden && !fling.running
+                onTranslationChanged: {
+                    if (!active)
+                        return;
+                    swipe.x = translation.x;
+                    swipe.y = Math.min(0, translation.y);
                 }
-                fling.dismiss = sideways || upwards;
-                fling.start();
+                onActiveChanged: {
+                    if (active)
+                        return;
+                    const sideways = Math.abs(swipe.x) > card.width * 0.25;
+                    const upwards = swipe.y < -card.height * 0.4;
+                    if (sideways) {
+                        flingX.to = swipe.x > 0 ? host.parent.width : -host.parent.width;
+                        flingY.to = swipe.y;
+                    } else if (upwards) {
+                        flingX.to = swipe.x;
+                        flingY.to = -(card.y + card.height + 40);
+                    } else {
+                        flingX.to = 0;
+                        flingY.to = 0;
+                    }
+                    fling.dismiss = sideways || upwards;
+                    fling.start();
+                }
             }
         }
-    }
     }
 
     NumberAnimation {
