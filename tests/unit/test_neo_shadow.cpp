@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPainterPath>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -89,27 +90,44 @@ private Q_SLOTS:
         QTest::addColumn<QSizeF>("box");
         QTest::addColumn<qreal>("radius");
         QTest::addColumn<qreal>("dpr");
-        QTest::newRow("card") << QSizeF(300, 80) << 16.0 << 1.0;
-        QTest::newRow("card at 2x") << QSizeF(300, 80) << 16.0 << 2.0;
-        QTest::newRow("tile (no stretch)") << QSizeF(48, 48) << 12.0 << 1.0;
-        QTest::newRow("wide and flat (stretch across only)") << QSizeF(400, 40) << 13.0 << 1.0;
-        QTest::newRow("selected swatch") << QSizeF(34, 34) << 10.0 << 1.0;
-        QTest::newRow("tall") << QSizeF(60, 500) << 14.0 << 1.5;
+        QTest::addColumn<bool>("opaqueBox");
+        for (const bool opaque : {false, true}) {
+            const char *mode = opaque ? " under an opaque box" : "";
+            QTest::addRow("card%s", mode) << QSizeF(300, 80) << 16.0 << 1.0 << opaque;
+            QTest::addRow("card at 2x%s", mode) << QSizeF(300, 80) << 16.0 << 2.0 << opaque;
+            QTest::addRow("tile (no stretch)%s", mode) << QSizeF(48, 48) << 12.0 << 1.0 << opaque;
+            QTest::addRow("wide and flat (stretch across only)%s", mode) << QSizeF(400, 40) << 13.0 << 1.0 << opaque;
+            QTest::addRow("selected swatch%s", mode) << QSizeF(34, 34) << 10.0 << 1.0 << opaque;
+            QTest::addRow("tall%s", mode) << QSizeF(60, 500) << 14.0 << 1.5 << opaque;
+        }
     }
     void patchesAddUpToTheWholeShadow()
     {
         QFETCH(QSizeF, box);
         QFETCH(qreal, radius);
         QFETCH(qreal, dpr);
+        QFETCH(bool, opaqueBox);
         const QRect canvas(QPoint(int(-80 * dpr), int(-80 * dpr)),
                            QSize(int((box.width() + 160) * dpr), int((box.height() + 160) * dpr)));
         for (const BoxShadow &shadow : NeoShadows::regularShadows()) {
-            const ShadowLayout layout = layoutShadow(box, radius, shadow, dpr);
+            const ShadowLayout layout = layoutShadow(box, radius, shadow, dpr, opaqueBox);
             QVERIFY(!layout.isEmpty());
             QCOMPARE(layout.opacity, shadow.color.alphaF());
             const QImage mask = renderShadowMask(layout.key);
-            const int diff = maxAlphaDifference(compose(layout, mask, canvas, dpr),
-                                                reference(box, radius, shadow, dpr, canvas));
+            QImage composed = compose(layout, mask, canvas, dpr);
+            QImage expected = reference(box, radius, shadow, dpr, canvas);
+            if (opaqueBox) {
+                // Everything outside the rounded box must be there; what the box covers is left out.
+                QPainterPath boxShape;
+                boxShape.addRoundedRect(QRectF(QPointF(0, 0), box.toSize() * dpr), radius * dpr, radius * dpr);
+                for (QImage *image : {&composed, &expected}) {
+                    QPainter p(image);
+                    p.translate(-canvas.topLeft());
+                    p.setCompositionMode(QPainter::CompositionMode_Clear);
+                    p.fillPath(boxShape, Qt::black);
+                }
+            }
+            const int diff = maxAlphaDifference(composed, expected);
             QVERIFY2(diff <= 2, qPrintable(QString::number(diff)));
         }
     }
@@ -131,7 +149,7 @@ private Q_SLOTS:
         for (const ShadowPatch &patch : layout.patches)
             bounds = bounds.united(patch.target);
         const int reach = layout.key.extent();
-        QCOMPARE(reach, int(std::ceil(3 * (6 * 0.57735 + 0.5))));
+        QCOMPARE(reach, int(std::ceil(2.5 * (6 * 0.57735 + 0.5))));
         QCOMPARE(bounds, QRectF(2 - reach, 4 - reach, 196 + 2 * reach, 56 + 2 * reach));
     }
 

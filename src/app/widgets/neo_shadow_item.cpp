@@ -44,7 +44,7 @@ public:
         while (m_images.size() < layout.patches.size()) {
             QSGImageNode *node = window->createImageNode();
             node->setOwnsTexture(false);
-            node->setFiltering(QSGTexture::Linear);
+            node->setFiltering(QSGTexture::Nearest);
             appendChildNode(node);
             m_images.append(node);
         }
@@ -90,6 +90,15 @@ void NeoShadowItem::setRadius(qreal radius)
     Q_EMIT radiusChanged();
 }
 
+void NeoShadowItem::setOpaqueBox(bool opaque)
+{
+    if (m_opaqueBox == opaque)
+        return;
+    m_opaqueBox = opaque;
+    update();
+    Q_EMIT opaqueBoxChanged();
+}
+
 void NeoShadowItem::setShadows(const QVariantList &shadows)
 {
     const QList<BoxShadow> parsed = NeoShadows::fromVariant(shadows);
@@ -132,7 +141,7 @@ QSGNode *NeoShadowItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 
     QList<ShadowLayout> layouts;
     for (const BoxShadow &shadow : std::as_const(m_shadows)) {
-        ShadowLayout layout = layoutShadow(box, m_radius, shadow, dpr);
+        ShadowLayout layout = layoutShadow(box, m_radius, shadow, dpr, m_opaqueBox);
         if (!layout.isEmpty())
             layouts.append(layout);
     }

@@ -18,6 +18,8 @@ class NeoShadowItem : public QQuickItem
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
     /// Layers as {color, offsetX, offsetY, blur, spread} maps, drawn first to last (NeoShadows.regular()).
     Q_PROPERTY(QVariantList shadows READ shadows WRITE setShadows NOTIFY shadowsChanged)
+    /// The box drawn over the shadow is opaque: what it hides is not drawn (much cheaper).
+    Q_PROPERTY(bool opaqueBox READ opaqueBox WRITE setOpaqueBox NOTIFY opaqueBoxChanged)
 
 public:
     explicit NeoShadowItem(QQuickItem *parent = nullptr);
@@ -27,11 +29,14 @@ public:
     QVariantList shadows() const { return m_shadowsVariant; }
     void setShadows(const QVariantList &shadows);
     QList<BoxShadow> boxShadows() const { return m_shadows; }
+    bool opaqueBox() const { return m_opaqueBox; }
+    void setOpaqueBox(bool opaque);
     void setBoxShadows(const QList<BoxShadow> &shadows);
 
 Q_SIGNALS:
     void radiusChanged();
     void shadowsChanged();
+    void opaqueBoxChanged();
 
 protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
@@ -39,6 +44,7 @@ protected:
 
 private:
     qreal m_radius = 0;
+    bool m_opaqueBox = false;
     QVariantList m_shadowsVariant;
     QList<BoxShadow> m_shadows;
 };

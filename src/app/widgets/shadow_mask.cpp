@@ -46,6 +46,30 @@ AxisLayout layoutAxis(qreal boxLength, qreal spread, qreal offset, int radiusPx,
     return axis;
 }
 
+// The parts of patch outside hole, each with the matching part of its source.
+void appendOutside(QList<ShadowPatch> &out, const ShadowPatch &patch, const QRectF &hole)
+{
+    const QRectF cut = patch.target.intersected(hole);
+    if (cut.isEmpty()) {
+        out.append(patch);
+        return;
+    }
+    const QRectF &t = patch.target;
+    const QRectF &s = patch.source;
+    auto piece = [&](const QRectF &target) {
+        if (target.width() <= 0 || target.height() <= 0)
+            return;
+        const qreal sx = s.width() / t.width();
+        const qreal sy = s.height() / t.height();
+        out.append({target, QRectF(s.x() + (target.x() - t.x()) * sx, s.y() + (target.y() - t.y()) * sy,
+                                   target.width() * sx, target.height() * sy)});
+    };
+    piece(QRectF(t.left(), t.top(), t.width(), cut.top() - t.top()));
+    piece(QRectF(t.left(), cut.bottom(), t.width(), t.bottom() - cut.bottom()));
+    piece(QRectF(t.left(), cut.top(), cut.left() - t.left(), cut.height()));
+    piece(QRectF(cut.right(), cut.top(), t.right() - cut.right(), cut.height()));
+}
+
 std::vector<float> gaussianKernel(qreal sigma, int extent)
 {
     std::vector<float> kernel(2 * extent + 1);
@@ -64,7 +88,9 @@ std::vector<float> gaussianKernel(qreal sigma, int extent)
 
 int ShadowMaskKey::extent() const
 {
-    return sigmaCenti > 0 ? int(std::ceil(3.0 * sigmaCenti / 100.0)) : 0;
+    // Beyond 2.5 sigma the tail of the blurred edge is under 0.7 % of the colour's alpha: for the
+    // kit's shadows (alpha at most 45 %) less than one step of 255.
+    return sigmaCenti > 0 ? int(std::ceil(2.5 * sigmaCenti / 100.0)) : 0;
 }
 
 size_t qHash(const ShadowMaskKey &key, size_t seed)
@@ -72,7 +98,7 @@ size_t qHash(const ShadowMaskKey &key, size_t seed)
     return qHashMulti(seed, key.shapeWidth, key.shapeHeight, key.radius, key.sigmaCenti, key.rgb);
 }
 
-ShadowLayout layoutShadow(const QSizeF &box, qreal cornerRadius, const BoxShadow &shadow, qreal dpr)
+ShadowLayout layoutShadow(const QSizeF &box, qreal cornerRadius, const BoxShadow &shadow, qreal dpr, bool opaqueBox)
 {
     ShadowLayout layout;
     const qreal spread = shadow.spreadRadius;
@@ -92,13 +118,23 @@ ShadowLayout layoutShadow(const QSizeF &box, qreal cornerRadius, const BoxShadow
     const AxisLayout y = layoutAxis(box.height(), spread, shadow.offset.y(), layout.key.radius, extent, dpr);
     layout.key.shapeWidth = x.shapePixels;
     layout.key.shapeHeight = y.shapePixels;
+
+    // The largest plain rectangle inside the rounded box, less a pixel for its antialiased edge.
+    const qreal boxRadius = std::clamp(cornerRadius, 0.0, std::min(box.width(), box.height()) / 2);
+    const qreal inset = boxRadius * (1 - M_SQRT1_2) + 1;
+    const QRectF hole = opaqueBox ? QRectF(QPointF(0, 0), box).adjusted(inset, inset, -inset, -inset) : QRectF();
+
     for (qsizetype row = 0; row < y.target.size(); ++row) {
         for (qsizetype col = 0; col < x.target.size(); ++col) {
             const QRectF target(x.target[col].first, y.target[row].first, x.target[col].second, y.target[row].second);
             if (target.width() <= 0 || target.height() <= 0)
                 continue;
-            layout.patches.append({target, QRectF(x.source[col].first, y.source[row].first, x.source[col].second,
-                                                  y.source[row].second)});
+            const ShadowPatch patch{target, QRectF(x.source[col].first, y.source[row].first, x.source[col].second,
+                                                   y.source[row].second)};
+            if (hole.isValid())
+                appendOutside(layout.patches, patch, hole);
+            else
+                layout.patches.append(patch);
         }
     }
     return layout;
@@ -131,7 +167,7 @@ QImage renderShadowMask(const ShadowMaskKey &key)
     }
 
     if (extent > 0) {
-        // A separable Gaussian cut at three sigma: the same cut everywhere keeps the middle run of a
+        // A separable Gaussian cut at the extent: the same cut everywhere keeps the middle run of a
         // stretchable axis exactly constant.
         const std::vector<float> kernel = gaussianKernel(key.sigmaCenti / 100.0, extent);
         std::vector<float> tmp(a.size());

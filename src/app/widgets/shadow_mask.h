@@ -22,7 +22,7 @@ struct ShadowMaskKey
     int sigmaCenti = 0; ///< sigma × 100
     QRgb rgb = 0;
 
-    int extent() const; ///< blur reach beyond the shape: ceil(3 sigma)
+    int extent() const; ///< blur reach beyond the shape: ceil(2.5 sigma)
     QSize imageSize() const { return {shapeWidth + 2 * extent(), shapeHeight + 2 * extent()}; }
     bool operator==(const ShadowMaskKey &) const = default;
 };
@@ -46,8 +46,10 @@ struct ShadowLayout
     bool isEmpty() const { return patches.isEmpty(); }
 };
 
-/// Lays out a shadow of a box of the given size and corner radius at device pixel ratio dpr.
-ShadowLayout layoutShadow(const QSizeF &box, qreal cornerRadius, const BoxShadow &shadow, qreal dpr);
+/// Lays out a shadow of a box of the given size and corner radius at device pixel ratio dpr. With
+/// `opaqueBox` the box drawn on top hides the shadow beneath it, so the pieces under it are left out.
+ShadowLayout layoutShadow(const QSizeF &box, qreal cornerRadius, const BoxShadow &shadow, qreal dpr,
+                          bool opaqueBox = false);
 
 /// Draws the mask: the shape in the key's colour at full alpha, Gaussian-blurred (premultiplied ARGB).
 QImage renderShadowMask(const ShadowMaskKey &key);

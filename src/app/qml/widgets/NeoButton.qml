@@ -78,6 +78,7 @@ Item {
         radius: control.radius
         visible: control.shadow
         shadows: NeoShadows.regular(shadowColor)
+        opaqueBox: background.color.a >= 1
 
         Behavior on shadowColor {
             ColorAnimation {
@@ -88,6 +89,8 @@ Item {
     }
 
     Rectangle {
+        id: background
+
         objectName: "buttonBackground"
         anchors.fill: parent
         radius: control.radius

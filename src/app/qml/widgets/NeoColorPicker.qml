@@ -50,6 +50,7 @@ ListView {
             anchors.fill: swatch
             radius: control.swatchRadius
             visible: slot.selected
+            opaqueBox: slot.swatchColor.a >= 1
         }
 
         Rectangle {

@@ -7,6 +7,7 @@ Item {
         anchors.fill: parent
         radius: Theme.dialogRadius
         shadows: NeoShadows.elevation(Theme.dialogElevation)
+        opaqueBox: true
     }
 
     Rectangle {

@@ -13,6 +13,7 @@ Item {
     NeoShadow {
         anchors.fill: parent
         radius: 12
+        opaqueBox: true
     }
 
     Rectangle {

@@ -18,6 +18,7 @@ Menu {
             anchors.fill: parent
             radius: Theme.menuRadius
             shadows: NeoShadows.elevation(Theme.menuElevation)
+            opaqueBox: true
         }
         Rectangle {
             anchors.fill: parent

@@ -32,6 +32,7 @@ Item {
         radius: control.radius
         shadows: control.shadows
         visible: control.shadow
+        opaqueBox: control.color.a >= 1
     }
 
     Rectangle {

@@ -15,6 +15,7 @@ Item {
         anchors.fill: parent
         radius: height / 2
         shadows: NeoShadows.regular("#0D0F172A")
+        opaqueBox: true
     }
 
     Rectangle {
