@@ -721,5 +721,30 @@ Item {
 
     OverlayLayer {}
 
-    Component.onCompleted: NoticeQueue.showNeoSnack("提示", "这是一条实时通知：滑入 1 秒，停留 2 秒，可滑动关闭", false, true)
+    Component.onCompleted: {
+        NoticeQueue.showNeoSnack("提示", "这是一条实时通知：滑入 1 秒，停留 2 秒，可滑动关闭", false, true);
+        // `--gallery --open=dialog|sheet|menu|busy` opens one of the layers for a screenshot.
+        const open = Qt.application.arguments.find(a => a.startsWith("--open="));
+        if (open)
+            openTimer.layer = open.substring(7);
+    }
+
+    Timer {
+        id: openTimer
+
+        property string layer
+
+        interval: 300
+        running: layer !== ""
+        onTriggered: {
+            if (layer === "dialog")
+                demoDialog.open();
+            else if (layer === "sheet")
+                demoSheet.open();
+            else if (layer === "menu")
+                demoMenu.popup(menuButton, 0, menuButton.height + 6);
+            else if (layer === "busy")
+                busy.open();
+        }
+    }
 }

@@ -15,10 +15,12 @@ Popup {
     property real maximumWidth: 640
     /// Share of the window's height the sheet may take at most.
     property real maximumHeightFraction: 0.9
+    /// How far the sheet has risen, 0 to 1 (the enter and exit transitions run it).
+    property real reveal: 1
 
     parent: Overlay.overlay
     x: ((parent ? parent.width : 0) - width) / 2
-    y: (parent ? parent.height : 0) - height
+    y: (parent ? parent.height : 0) - height * reveal
     width: Math.min(parent ? parent.width : 400, maximumWidth)
     height: Math.min(implicitHeight, (parent ? parent.height : 800) * maximumHeightFraction)
     padding: 20
@@ -36,17 +38,18 @@ Popup {
 
     enter: Transition {
         NumberAnimation {
-            property: "y"
-            from: sheet.parent ? sheet.parent.height : 0
-            to: sheet.parent ? sheet.parent.height - sheet.height : 0
+            property: "reveal"
+            from: 0
+            to: 1
             duration: 260
             easing.type: Easing.OutCubic
         }
     }
     exit: Transition {
         NumberAnimation {
-            property: "y"
-            to: sheet.parent ? sheet.parent.height : 0
+            property: "reveal"
+            from: 1
+            to: 0
             duration: 200
             easing.type: Easing.InCubic
         }
