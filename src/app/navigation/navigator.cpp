@@ -2,9 +2,9 @@
 
 #include "notices/notice_queue.h"
 
-#include <QCoroSignal>
 #include <QJSEngine>
 #include <QQmlProperty>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -143,11 +143,9 @@ bool Navigator::closeTopModal()
 QCoro::Task<> Navigator::pushAndWait(const QVariant &page, const QVariantMap &properties)
 {
     QPointer<QQuickItem> item = push(page, properties);
-    while (item && m_tracked.contains(item.data())) {
-        QQuickItem *left = co_await qCoro(this, &Navigator::pageLeft);
-        if (left == item)
-            break;
-    }
+    // A local, not a temporary: GCC 12 destroys temporaries of a co_await expression twice.
+    PageLeft left{this, item};
+    co_await left;
 }
 
 void Navigator::layerOpened(QObject *layer)
@@ -183,17 +181,24 @@ void Navigator::track(QQuickItem *page)
         return;
     m_tracked.insert(page);
     // A page removed behind our back (the stack view used directly) still counts as having left.
-    connect(page, &QObject::destroyed, this, [this, page] {
-        if (m_tracked.remove(page))
-            Q_EMIT pageLeft(page);
-    });
+    connect(page, &QObject::destroyed, this, [this, page] { pageGone(page); });
 }
 
 void Navigator::untrack(QQuickItem *page)
 {
-    if (!m_tracked.remove(page))
+    if (!m_tracked.contains(page))
         return;
     disconnect(page, &QObject::destroyed, this, nullptr);
+    pageGone(page);
+}
+
+void Navigator::pageGone(QQuickItem *page)
+{
+    if (!m_tracked.remove(page))
+        return;
+    // Waiters go on from the event loop, never in the middle of a stack operation.
+    for (std::coroutine_handle<> waiter : m_waiters.take(page))
+        QTimer::singleShot(0, this, [waiter] { waiter.resume(); });
     Q_EMIT pageLeft(page);
 }
 

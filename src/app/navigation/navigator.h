@@ -10,6 +10,8 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <coroutine>
+
 class QQmlEngine;
 class QJSEngine;
 
@@ -80,11 +82,23 @@ private:
     bool closeTopModal();
     void track(QQuickItem *page);
     void untrack(QQuickItem *page);
+    void pageGone(QQuickItem *page);
+
+    /// Suspends a coroutine until page has left the stack.
+    struct PageLeft
+    {
+        Navigator *navigator;
+        QPointer<QQuickItem> page;
+        bool await_ready() const { return !page || !navigator->m_tracked.contains(page.data()); }
+        void await_suspend(std::coroutine_handle<> waiter) { navigator->m_waiters[page.data()].append(waiter); }
+        void await_resume() const { }
+    };
 
     QPointer<QQuickItem> m_stack;
     QPointer<QQuickItem> m_overlay;
     QList<QPointer<QObject>> m_layers;
     QSet<QQuickItem *> m_tracked;
+    QHash<QQuickItem *, QList<std::coroutine_handle<>>> m_waiters;
 };
 
 } // namespace quendra
