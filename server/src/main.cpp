@@ -68,6 +68,12 @@ void configure(httplib::Server &server, const QString &databasePath)
     server.set_read_timeout(kReadTimeoutSeconds);
     server.set_write_timeout(kWriteTimeoutSeconds);
     server.set_keep_alive_timeout(kKeepAliveSeconds);
+    // cpp-httplib's default is SO_REUSEPORT, which lets a second server share the port and take
+    // half of the requests to another database. Only reuse addresses left in TIME_WAIT.
+    server.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     installRequestGuards(server, kPayloadLimit);
     server.new_task_queue = [databasePath]() -> httplib::TaskQueue * {
         const auto open = [databasePath] {
