@@ -1,10 +1,9 @@
 #include "auth.h"
 
-#include <sodium.h>
-
 #include <mutex>
 #include <new>
 #include <semaphore>
+#include <sodium.h>
 
 using namespace Qt::StringLiterals;
 
@@ -35,8 +34,7 @@ class SecretBytes
 public:
     explicit SecretBytes(const QString &text)
         : m_bytes(text.toUtf8())
-    {
-    }
+    { }
     ~SecretBytes() { sodium_memzero(m_bytes.data(), size_t(m_bytes.size())); }
     SecretBytes(const SecretBytes &) = delete;
     SecretBytes &operator=(const SecretBytes &) = delete;
@@ -59,8 +57,8 @@ QByteArray hashPassword(const QString &password)
     const SecretBytes secret(password);
     char out[crypto_pwhash_STRBYTES];
     HashSlot slot;
-    if (crypto_pwhash_str(out, secret.data(), secret.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE)
+    if (crypto_pwhash_str(
+            out, secret.data(), secret.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
         != 0)
         throw std::bad_alloc(); // the only documented reason: not enough memory
     return QByteArray(out);
@@ -96,7 +94,7 @@ QByteArray tokenDigest(const QString &token)
     const QByteArray utf8 = token.toUtf8();
     QByteArray digest(crypto_generichash_BYTES, Qt::Uninitialized);
     crypto_generichash(reinterpret_cast<unsigned char *>(digest.data()), size_t(digest.size()),
-                       reinterpret_cast<const unsigned char *>(utf8.constData()), size_t(utf8.size()), nullptr, 0);
+        reinterpret_cast<const unsigned char *>(utf8.constData()), size_t(utf8.size()), nullptr, 0);
     return digest;
 }
 

@@ -3,9 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
-
 #include <atomic>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -16,7 +14,7 @@ namespace quendra::server {
 namespace {
 
 thread_local Database *t_current = nullptr;
-std::atomic<int> g_connectionCounter{0};
+std::atomic<int> g_connectionCounter { 0 };
 
 // The database holds password and token hashes: only its owner may read it. SQLite gives the
 // -wal and -shm files the same permissions.

@@ -4,7 +4,6 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
-
 #include <stdexcept>
 
 namespace quendra::server {
@@ -15,8 +14,7 @@ class DatabaseError : public std::runtime_error
 public:
     explicit DatabaseError(const QString &message)
         : std::runtime_error(message.toStdString())
-    {
-    }
+    { }
 };
 
 /// One SQLite connection (WAL, busy timeout, foreign keys). Each worker thread owns one and uses it

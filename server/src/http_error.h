@@ -11,12 +11,11 @@ public:
     HttpError(int status, const char *message)
         : std::runtime_error(message)
         , m_status(status)
-    {
-    }
+    { }
     int status() const { return m_status; }
 
-    static HttpError badRequest(const char *message) { return {400, message}; }
-    static HttpError notFound() { return {404, "Not found"}; }
+    static HttpError badRequest(const char *message) { return { 400, message }; }
+    static HttpError notFound() { return { 404, "Not found" }; }
 
 private:
     int m_status;

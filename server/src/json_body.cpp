@@ -4,7 +4,6 @@
 #include "json_reader.h"
 
 #include <QJsonDocument>
-
 #include <httplib.h>
 
 namespace quendra::server::body {

@@ -9,16 +9,13 @@
 #include "worker_pool.h"
 
 #include <QCoreApplication>
-
-#include <httplib.h>
-
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <httplib.h>
 #include <mutex>
-#include <thread>
-
 #include <pthread.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;

@@ -32,9 +32,9 @@ QStringList storedRewards(const QVariant &value)
 
 RewardItem RewardRepository::createItem(const QString &name, const std::optional<int> &level)
 {
-    RewardItem item{name, std::nullopt, level, m_owner};
+    RewardItem item { name, std::nullopt, level, m_owner };
     item.id = m_db.run(u"INSERT INTO reward_items (owner, name, level) VALUES (?, ?, ?)"_s,
-                       {m_owner, name, level ? QVariant(*level) : QVariant()})
+                      { m_owner, name, level ? QVariant(*level) : QVariant() })
                   .lastInsertId()
                   .toLongLong();
     return item;
@@ -42,12 +42,12 @@ RewardItem RewardRepository::createItem(const QString &name, const std::optional
 
 bool RewardRepository::removeItem(qint64 id)
 {
-    return m_db.change(u"DELETE FROM reward_items WHERE id = ? AND owner = ?"_s, {id, m_owner}) > 0;
+    return m_db.change(u"DELETE FROM reward_items WHERE id = ? AND owner = ?"_s, { id, m_owner }) > 0;
 }
 
 QList<RewardItem> RewardRepository::items()
 {
-    QSqlQuery query = m_db.run(u"SELECT id, name, level FROM reward_items WHERE owner = ? ORDER BY id"_s, {m_owner});
+    QSqlQuery query = m_db.run(u"SELECT id, name, level FROM reward_items WHERE owner = ? ORDER BY id"_s, { m_owner });
     QList<RewardItem> items;
     while (query.next()) {
         RewardItem item;
@@ -66,18 +66,18 @@ RewardPool RewardRepository::savePool(const QStringList &rewards)
 {
     QSqlQuery query = m_db.run(u"INSERT INTO reward_pools (owner, rewards) VALUES (?, ?) "
                                "ON CONFLICT (owner) DO UPDATE SET rewards = excluded.rewards RETURNING id"_s,
-                               {m_owner, rewardsText(rewards)});
+        { m_owner, rewardsText(rewards) });
     if (!query.next())
         throw DatabaseError(u"Saving a reward pool gave no row"_s);
-    return RewardPool{query.value(0).toLongLong(), rewards, m_owner};
+    return RewardPool { query.value(0).toLongLong(), rewards, m_owner };
 }
 
 QList<RewardPool> RewardRepository::pools()
 {
-    QSqlQuery query = m_db.run(u"SELECT id, rewards FROM reward_pools WHERE owner = ?"_s, {m_owner});
+    QSqlQuery query = m_db.run(u"SELECT id, rewards FROM reward_pools WHERE owner = ?"_s, { m_owner });
     QList<RewardPool> pools;
     while (query.next())
-        pools.append(RewardPool{query.value(0).toLongLong(), storedRewards(query.value(1)), m_owner});
+        pools.append(RewardPool { query.value(0).toLongLong(), storedRewards(query.value(1)), m_owner });
     return pools;
 }
 

@@ -17,8 +17,7 @@ public:
     RewardRepository(Database &database, qint64 owner)
         : m_db(database)
         , m_owner(owner)
-    {
-    }
+    { }
 
     RewardItem createItem(const QString &name, const std::optional<int> &level);
     bool removeItem(qint64 id);

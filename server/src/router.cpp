@@ -8,9 +8,8 @@
 #include "log.h"
 #include "session_repository.h"
 
-#include <httplib.h>
-
 #include <QString>
+#include <httplib.h>
 
 using namespace Qt::StringLiterals;
 
@@ -37,8 +36,8 @@ void guarded(const httplib::Request &request, httplib::Response &response, const
         sendError(response, 400, "The body does not have the expected form");
     } catch (const DatabaseError &e) {
         logLine(u"Database error on "_s + QString::fromStdString(request.method) + u' '
-                + QString::fromStdString(request.matches.empty() ? std::string() : request.matches[0].str())
-                + u": "_s + QString::fromUtf8(e.what()));
+            + QString::fromStdString(request.matches.empty() ? std::string() : request.matches[0].str()) + u": "_s
+            + QString::fromUtf8(e.what()));
         sendError(response, 500, "Internal error");
     } catch (const std::bad_alloc &) {
         logLine(u"Out of memory while answering a request"_s);
@@ -58,11 +57,10 @@ std::optional<qint64> signedInUser(const httplib::Request &request, Database &db
 
 Router::Router(httplib::Server &server)
     : m_server(server)
-{
-}
+{ }
 
-void Router::add(Method method, const char *pattern,
-                 std::function<void(const httplib::Request &, httplib::Response &)> handler)
+void Router::add(
+    Method method, const char *pattern, std::function<void(const httplib::Request &, httplib::Response &)> handler)
 {
     switch (method) {
     case Method::get:

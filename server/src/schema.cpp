@@ -75,8 +75,8 @@ void migrate(Database &db)
 
     int version = userVersion(db);
     if (version > kSchemaVersion)
-        throw DatabaseError(u"The database has schema version %1; this server knows up to %2"_s.arg(version)
-                                .arg(kSchemaVersion));
+        throw DatabaseError(
+            u"The database has schema version %1; this server knows up to %2"_s.arg(version).arg(kSchemaVersion));
     while (version < kSchemaVersion) {
         Transaction transaction(db);
         // Another process may have migrated meanwhile; the immediate lock makes this check final.

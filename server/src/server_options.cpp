@@ -1,7 +1,6 @@
 #include "server_options.h"
 
 #include <QCommandLineParser>
-
 #include <arpa/inet.h>
 
 using namespace Qt::StringLiterals;
@@ -42,12 +41,12 @@ std::optional<ServerOptions> ServerOptions::parse(const QStringList &arguments, 
     parser.setApplicationDescription(u"The Quendra reference backend."_s);
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption listen(u"listen"_s, u"Address to listen on (port 0 picks a free port)."_s,
-                                    u"HOST:PORT"_s, u"127.0.0.1:8080"_s);
-    const QCommandLineOption db(u"db"_s, u"SQLite database file, created on first run."_s, u"PATH"_s,
-                                u"quendra-server.db"_s);
+    const QCommandLineOption listen(
+        u"listen"_s, u"Address to listen on (port 0 picks a free port)."_s, u"HOST:PORT"_s, u"127.0.0.1:8080"_s);
+    const QCommandLineOption db(
+        u"db"_s, u"SQLite database file, created on first run."_s, u"PATH"_s, u"quendra-server.db"_s);
     const QCommandLineOption stdinEof(u"stop-on-stdin-eof"_s, u"Stop when standard input is closed."_s);
-    parser.addOptions({listen, db, stdinEof});
+    parser.addOptions({ listen, db, stdinEof });
     parser.process(arguments); // --help / --version / unknown options exit here
 
     if (!parser.positionalArguments().isEmpty()) {

@@ -3,7 +3,6 @@
 #include "date_time.h"
 
 #include <QByteArray>
-
 #include <optional>
 
 namespace quendra::server {
@@ -16,8 +15,7 @@ class SessionRepository
 public:
     explicit SessionRepository(Database &database)
         : m_db(database)
-    {
-    }
+    { }
 
     void create(qint64 userId, const QByteArray &tokenDigest, const DateTime &now);
     /// The user a token digest belongs to, or nothing.

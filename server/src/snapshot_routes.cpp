@@ -9,9 +9,8 @@
 #include "template_repository.h"
 #include "user_repository.h"
 
-#include <httplib.h>
-
 #include <QDate>
+#include <httplib.h>
 
 namespace quendra::server {
 

@@ -46,7 +46,7 @@ TodoList TaskRepository::create(const TodoList &todos)
     Transaction transaction(m_db);
     for (const TodoPtr &todo : todos) {
         const QVariant id = m_db.run(u"INSERT INTO tasks (owner, idx, complete_day, body) VALUES (?, ?, ?, ?)"_s,
-                                     {m_owner, nullable(todo->index), completeDay(*todo), storedBody(*todo)})
+                                    { m_owner, nullable(todo->index), completeDay(*todo), storedBody(*todo) })
                                 .lastInsertId();
         TodoPtr copy = todo->clone();
         copy->id = id.toLongLong();
@@ -60,25 +60,25 @@ TodoList TaskRepository::create(const TodoList &todos)
 bool TaskRepository::update(qint64 id, const Todo &todo)
 {
     return m_db.change(u"UPDATE tasks SET idx = ?, complete_day = ?, body = ? WHERE id = ? AND owner = ?"_s,
-                       {nullable(todo.index), completeDay(todo), storedBody(todo), id, m_owner})
+               { nullable(todo.index), completeDay(todo), storedBody(todo), id, m_owner })
         > 0;
 }
 
 bool TaskRepository::remove(qint64 id)
 {
-    return m_db.change(u"DELETE FROM tasks WHERE id = ? AND owner = ?"_s, {id, m_owner}) > 0;
+    return m_db.change(u"DELETE FROM tasks WHERE id = ? AND owner = ?"_s, { id, m_owner }) > 0;
 }
 
 bool TaskRepository::exists(qint64 id)
 {
-    return m_db.run(u"SELECT 1 FROM tasks WHERE id = ? AND owner = ?"_s, {id, m_owner}).next();
+    return m_db.run(u"SELECT 1 FROM tasks WHERE id = ? AND owner = ?"_s, { id, m_owner }).next();
 }
 
 bool TaskRepository::setIndices(const QList<QPair<qint64, int>> &indices)
 {
     Transaction transaction(m_db);
     for (const auto &[id, index] : indices) {
-        if (m_db.change(u"UPDATE tasks SET idx = ? WHERE id = ? AND owner = ?"_s, {index, id, m_owner}) == 0)
+        if (m_db.change(u"UPDATE tasks SET idx = ? WHERE id = ? AND owner = ?"_s, { index, id, m_owner }) == 0)
             return false; // rolled back
     }
     transaction.commit();
@@ -87,7 +87,7 @@ bool TaskRepository::setIndices(const QList<QPair<qint64, int>> &indices)
 
 TodoList TaskRepository::openAndCompletedSince(int day)
 {
-    return select(u"complete_day IS NULL OR complete_day >= ?"_s, {day});
+    return select(u"complete_day IS NULL OR complete_day >= ?"_s, { day });
 }
 
 TodoList TaskRepository::completed()
@@ -97,10 +97,10 @@ TodoList TaskRepository::completed()
 
 TodoList TaskRepository::select(const QString &condition, const QVariantList &values)
 {
-    QVariantList bound{m_owner};
+    QVariantList bound { m_owner };
     bound.append(values);
-    QSqlQuery query =
-        m_db.run(u"SELECT id, idx, body FROM tasks WHERE owner = ? AND ("_s + condition + u") ORDER BY id"_s, bound);
+    QSqlQuery query
+        = m_db.run(u"SELECT id, idx, body FROM tasks WHERE owner = ? AND ("_s + condition + u") ORDER BY id"_s, bound);
     TodoList todos;
     while (query.next()) {
         const QJsonDocument doc = QJsonDocument::fromJson(query.value(2).toString().toUtf8());

@@ -17,8 +17,7 @@ public:
     TaskRepository(Database &database, qint64 owner)
         : m_db(database)
         , m_owner(owner)
-    {
-    }
+    { }
 
     /// Stores the tasks as new ones (ids given by the client are ignored) and gives them back with
     /// their ids and owner, in the same order.

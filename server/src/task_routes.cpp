@@ -9,7 +9,6 @@
 #include "user_repository.h"
 
 #include <httplib.h>
-
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -63,7 +62,7 @@ void updateIndices(const httplib::Request &request, httplib::Response &response,
         const qint64 index = json::toInt(it.value(), it.key());
         if (index < std::numeric_limits<int>::min() || index > std::numeric_limits<int>::max())
             throw HttpError::badRequest("Index out of range");
-        indices.append({id, int(index)});
+        indices.append({ id, int(index) });
     }
     if (!TaskRepository(db, userId).setIndices(indices))
         throw HttpError::notFound();

@@ -4,7 +4,6 @@
 #include "json_reader.h"
 
 #include <QJsonDocument>
-
 #include <algorithm>
 #include <climits>
 
@@ -28,7 +27,7 @@ QList<TodoTemplate> TemplateRepository::all()
 {
     QSqlQuery query = m_db.run(u"SELECT id, idx, body FROM templates WHERE owner = ? "
                                "ORDER BY COALESCE(idx, 0), id"_s,
-                               {m_owner});
+        { m_owner });
     QList<TodoTemplate> templates;
     while (query.next()) {
         TodoTemplate tmpl;
@@ -49,13 +48,13 @@ TodoTemplate TemplateRepository::create(const TodoTemplate &tmpl)
     Transaction transaction(m_db);
     TodoTemplate created = tmpl;
     if (!created.index) {
-        QSqlQuery last = m_db.run(u"SELECT MAX(idx) FROM templates WHERE owner = ?"_s, {m_owner});
+        QSqlQuery last = m_db.run(u"SELECT MAX(idx) FROM templates WHERE owner = ?"_s, { m_owner });
         const QVariant max = last.next() ? last.value(0) : QVariant();
         last.finish();
         created.index = max.isNull() ? 0 : int(std::min<qint64>(max.toLongLong() + 1, INT_MAX));
     }
     created.id = m_db.run(u"INSERT INTO templates (owner, idx, body) VALUES (?, ?, ?)"_s,
-                          {m_owner, *created.index, storedBody(created)})
+                         { m_owner, *created.index, storedBody(created) })
                      .lastInsertId()
                      .toLongLong();
     transaction.commit();
@@ -66,13 +65,13 @@ bool TemplateRepository::update(qint64 id, const TodoTemplate &tmpl)
 {
     const QVariant index = tmpl.index ? QVariant(*tmpl.index) : QVariant();
     return m_db.change(u"UPDATE templates SET idx = COALESCE(?, idx), body = ? WHERE id = ? AND owner = ?"_s,
-                       {index, storedBody(tmpl), id, m_owner})
+               { index, storedBody(tmpl), id, m_owner })
         > 0;
 }
 
 bool TemplateRepository::remove(qint64 id)
 {
-    return m_db.change(u"DELETE FROM templates WHERE id = ? AND owner = ?"_s, {id, m_owner}) > 0;
+    return m_db.change(u"DELETE FROM templates WHERE id = ? AND owner = ?"_s, { id, m_owner }) > 0;
 }
 
 bool TemplateRepository::reorder(const QList<qint64> &ids)
@@ -80,7 +79,7 @@ bool TemplateRepository::reorder(const QList<qint64> &ids)
     Transaction transaction(m_db);
     for (qsizetype position = 0; position < ids.size(); ++position) {
         if (m_db.change(u"UPDATE templates SET idx = ? WHERE id = ? AND owner = ?"_s,
-                        {int(position), ids.at(position), m_owner})
+                { int(position), ids.at(position), m_owner })
             == 0)
             return false;
     }

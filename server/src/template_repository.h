@@ -15,8 +15,7 @@ public:
     TemplateRepository(Database &database, qint64 owner)
         : m_db(database)
         , m_owner(owner)
-    {
-    }
+    { }
 
     /// Ascending index (none counting as 0), then creation order.
     QList<TodoTemplate> all();

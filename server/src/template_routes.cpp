@@ -7,9 +7,8 @@
 #include "routes.h"
 #include "template_repository.h"
 
-#include <httplib.h>
-
 #include <QSet>
+#include <httplib.h>
 
 namespace quendra::server {
 

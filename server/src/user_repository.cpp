@@ -36,12 +36,12 @@ QList<Tip> storedTips(const QVariant &value)
 std::optional<qint64> UserRepository::create(const QString &name, const QByteArray &passwordHash, const DateTime &now)
 {
     Transaction transaction(m_db);
-    if (m_db.run(u"SELECT 1 FROM users WHERE name = ?"_s, {name}).next())
+    if (m_db.run(u"SELECT 1 FROM users WHERE name = ?"_s, { name }).next())
         return std::nullopt;
     const QString stamp = now.toIso8601String();
     const QVariant id = m_db.run(u"INSERT INTO users (name, password_hash, create_time, last_focus_time) "
                                  "VALUES (?, ?, ?, ?)"_s,
-                                 {name, QString::fromLatin1(passwordHash), stamp, stamp})
+                                { name, QString::fromLatin1(passwordHash), stamp, stamp })
                             .lastInsertId();
     transaction.commit();
     return id.toLongLong();
@@ -49,17 +49,17 @@ std::optional<qint64> UserRepository::create(const QString &name, const QByteArr
 
 std::optional<UserRepository::Credentials> UserRepository::credentials(const QString &name)
 {
-    QSqlQuery query = m_db.run(u"SELECT id, password_hash FROM users WHERE name = ?"_s, {name});
+    QSqlQuery query = m_db.run(u"SELECT id, password_hash FROM users WHERE name = ?"_s, { name });
     if (!query.next())
         return std::nullopt;
-    return Credentials{query.value(0).toLongLong(), query.value(1).toString().toLatin1()};
+    return Credentials { query.value(0).toLongLong(), query.value(1).toString().toLatin1() };
 }
 
 std::optional<User> UserRepository::load(qint64 id)
 {
     QSqlQuery query = m_db.run(u"SELECT name, description, create_time, focus_item_id, last_focus_time, points, tips "
                                "FROM users WHERE id = ?"_s,
-                               {id});
+        { id });
     if (!query.next())
         return std::nullopt;
     User user;
@@ -77,25 +77,25 @@ std::optional<User> UserRepository::load(qint64 id)
 
 void UserRepository::setDescription(qint64 id, const QString &description)
 {
-    m_db.run(u"UPDATE users SET description = ? WHERE id = ?"_s, {description, id});
+    m_db.run(u"UPDATE users SET description = ? WHERE id = ?"_s, { description, id });
 }
 
 void UserRepository::setFocus(qint64 id, qint64 taskId, const DateTime &now)
 {
     m_db.run(u"UPDATE users SET focus_item_id = ?, last_focus_time = ? WHERE id = ?"_s,
-             {taskId, now.toIso8601String(), id});
+        { taskId, now.toIso8601String(), id });
 }
 
 void UserRepository::setTips(qint64 id, const QList<Tip> &tips)
 {
-    m_db.run(u"UPDATE users SET tips = ? WHERE id = ?"_s, {QString::fromUtf8(tipsToJson(tips)), id});
+    m_db.run(u"UPDATE users SET tips = ? WHERE id = ?"_s, { QString::fromUtf8(tipsToJson(tips)), id });
 }
 
 std::optional<qint64> UserRepository::addPoints(qint64 id, qint64 amount)
 {
     // One statement: concurrent changes of the balance never lose each other.
     QSqlQuery query = m_db.run(u"UPDATE users SET points = points + ? WHERE id = ? AND points <= ? RETURNING points"_s,
-                               {amount, id, kMaxPoints - amount});
+        { amount, id, kMaxPoints - amount });
     if (!query.next())
         return std::nullopt;
     return query.value(0).toLongLong();
@@ -104,7 +104,7 @@ std::optional<qint64> UserRepository::addPoints(qint64 id, qint64 amount)
 std::optional<qint64> UserRepository::deductPoints(qint64 id, qint64 amount)
 {
     QSqlQuery query = m_db.run(u"UPDATE users SET points = points - ? WHERE id = ? AND points >= ? RETURNING points"_s,
-                               {amount, id, amount});
+        { amount, id, amount });
     if (!query.next())
         return std::nullopt;
     return query.value(0).toLongLong();

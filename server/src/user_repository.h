@@ -7,7 +7,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
-
 #include <optional>
 
 namespace quendra::server {
@@ -20,8 +19,7 @@ class UserRepository
 public:
     explicit UserRepository(Database &database)
         : m_db(database)
-    {
-    }
+    { }
 
     struct Credentials
     {

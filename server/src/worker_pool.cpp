@@ -2,8 +2,8 @@
 
 namespace quendra::server {
 
-WorkerPool::WorkerPool(size_t threads, size_t maxQueued, std::function<void()> threadStart,
-                       std::function<void()> threadEnd)
+WorkerPool::WorkerPool(
+    size_t threads, size_t maxQueued, std::function<void()> threadStart, std::function<void()> threadEnd)
     : m_threadStart(std::move(threadStart))
     , m_threadEnd(std::move(threadEnd))
     , m_maxQueued(maxQueued)

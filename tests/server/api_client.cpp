@@ -1,7 +1,6 @@
 #include "api_client.h"
 
 #include <QJsonDocument>
-
 #include <httplib.h>
 
 using namespace Qt::StringLiterals;
@@ -27,8 +26,8 @@ ApiClient::ApiClient(const QString &host, int port)
 
 ApiClient::~ApiClient() = default;
 
-ApiReply ApiClient::send(const QByteArray &method, const QString &path, const QByteArray &body, const QString &token,
-                         bool authorization)
+ApiReply ApiClient::send(
+    const QByteArray &method, const QString &path, const QByteArray &body, const QString &token, bool authorization)
 {
     httplib::Request request;
     request.method = method.toStdString();
@@ -51,7 +50,7 @@ ApiReply ApiClient::send(const QByteArray &method, const QString &path, const QB
 
 QString ApiClient::signUp(const QString &name, const QString &password)
 {
-    const QByteArray form = toJson(QJsonObject{{u"Username"_s, name}, {u"Password"_s, password}});
+    const QByteArray form = toJson(QJsonObject { { u"Username"_s, name }, { u"Password"_s, password } });
     if (send("POST", u"/Login/register"_s, form, {}, false).status != 200)
         return {};
     const ApiReply login = send("POST", u"/login"_s, form, {}, false);
@@ -64,7 +63,7 @@ QByteArray toJson(const QJsonValue &value)
         return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
     if (value.isArray())
         return QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
-    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    const QByteArray wrapped = QJsonDocument(QJsonArray { value }).toJson(QJsonDocument::Compact);
     return wrapped.mid(1, wrapped.size() - 2);
 }
 

@@ -5,7 +5,6 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
-
 #include <memory>
 
 namespace httplib {
@@ -34,8 +33,8 @@ public:
     ApiClient(const QString &host, int port);
     ~ApiClient();
 
-    ApiReply send(const QByteArray &method, const QString &path, const QByteArray &body = {},
-                  const QString &token = {}, bool authorization = true);
+    ApiReply send(const QByteArray &method, const QString &path, const QByteArray &body = {}, const QString &token = {},
+        bool authorization = true);
 
     ApiReply get(const QString &path, const QString &token) { return send("GET", path, {}, token); }
     ApiReply post(const QString &path, const QByteArray &body, const QString &token)

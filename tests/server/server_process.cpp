@@ -10,8 +10,7 @@ namespace quendra::test {
 
 ServerProcess::ServerProcess()
     : m_databasePath(m_dir.filePath(u"server.db"_s))
-{
-}
+{ }
 
 ServerProcess::~ServerProcess()
 {
@@ -27,7 +26,7 @@ bool ServerProcess::start(const QStringList &extraArguments)
 {
     m_url.clear();
     m_process.setProgram(binary());
-    m_process.setArguments(QStringList{u"--listen"_s, u"127.0.0.1:0"_s, u"--db"_s, m_databasePath} + extraArguments);
+    m_process.setArguments(QStringList { u"--listen"_s, u"127.0.0.1:0"_s, u"--db"_s, m_databasePath } + extraArguments);
     m_process.start();
     if (!m_process.waitForStarted(5000)) {
         m_error = m_process.errorString();
@@ -48,8 +47,8 @@ bool ServerProcess::start(const QStringList &extraArguments)
             return true;
         }
     }
-    m_error = u"no announcement; stdout: "_s + QString::fromUtf8(out) + u" stderr: "_s
-        + QString::fromUtf8(standardError());
+    m_error
+        = u"no announcement; stdout: "_s + QString::fromUtf8(out) + u" stderr: "_s + QString::fromUtf8(standardError());
     return false;
 }
 

@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <csignal>
 
 using namespace Qt::StringLiterals;
@@ -30,8 +29,7 @@ class FakePathProvider : public PathProviderService
 public:
     explicit FakePathProvider(const QString &dir)
         : m_dir(dir)
-    {
-    }
+    { }
     QString applicationSupportDir() const override { return m_dir; }
     QString documentsDir() const override { return m_dir; }
     QString tempDir() const override { return m_dir; }
@@ -86,7 +84,7 @@ private Q_SLOTS:
         m_paths = std::make_unique<FakePathProvider>(m_dir->path());
         PlatformRegistry::instance().clear();
         PlatformRegistry::instance().registerService(channel::pathProvider, m_paths.get());
-        GlobalConfig::instance().setSettings(InstallationSettings{});
+        GlobalConfig::instance().setSettings(InstallationSettings {});
     }
 
     void startsTheBundledServerAndUsesItsUrl()
@@ -201,7 +199,8 @@ private Q_SLOTS:
         QCOMPARE(GlobalConfig::instance().backendUrl(), backend.url());
         // Same database: the account is still there.
         ApiClient again(u"127.0.0.1"_s, backend.url().section(u':', -1).toInt());
-        QCOMPARE(again.send("POST", u"/login"_s, R"({"Username":"survivor","Password":"pw-1"})", {}, false).status, 200);
+        QCOMPARE(
+            again.send("POST", u"/login"_s, R"({"Username":"survivor","Password":"pw-1"})", {}, false).status, 200);
     }
 };
 

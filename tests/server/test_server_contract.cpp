@@ -6,7 +6,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
-
 #include <functional>
 #include <optional>
 
@@ -25,10 +24,10 @@ struct Seed
 
 using Check = std::function<void(ApiClient &, const Seed &, const ApiReply &)>;
 
-const QStringList kUserKeys = {u"id"_s,           u"userDescription"_s, u"name"_s,   u"createTime"_s,
-                               u"focusItemId"_s,  u"lastFocusTime"_s,   u"points"_s, u"tips"_s};
-const QStringList kTodoKeys = {u"name"_s,  u"id"_s,     u"content"_s, u"level"_s, u"subtasks"_s, u"createTime"_s,
-                               u"completeTime"_s, u"owner"_s, u"status"_s, u"index"_s, u"color"_s, u"startTime"_s};
+const QStringList kUserKeys = { u"id"_s, u"userDescription"_s, u"name"_s, u"createTime"_s, u"focusItemId"_s,
+    u"lastFocusTime"_s, u"points"_s, u"tips"_s };
+const QStringList kTodoKeys = { u"name"_s, u"id"_s, u"content"_s, u"level"_s, u"subtasks"_s, u"createTime"_s,
+    u"completeTime"_s, u"owner"_s, u"status"_s, u"index"_s, u"color"_s, u"startTime"_s };
 
 QStringList sortedKeys(const QJsonObject &object)
 {
@@ -45,37 +44,32 @@ QStringList sorted(QStringList keys)
 
 QJsonObject newTask(const QString &name)
 {
-    return QJsonObject{
-        {u"name"_s, name},
-        {u"id"_s, QJsonValue::Null},
-        {u"content"_s, u"笔记"_s},
-        {u"level"_s, 2},
-        {u"subtasks"_s,
-         QJsonArray{QJsonObject{{u"id"_s, QJsonValue::Null},
-                                {u"content"_s, u"第一步"_s},
-                                {u"isComplete"_s, false},
-                                {u"subtasks"_s, QJsonArray{QJsonObject{{u"id"_s, QJsonValue::Null},
-                                                                       {u"content"_s, u"更小的一步"_s},
-                                                                       {u"isComplete"_s, true},
-                                                                       {u"subtasks"_s, QJsonValue::Null}}}}}}},
-        {u"createTime"_s, u"2024-05-01T09:00:00.000"_s},
-        {u"completeTime"_s, QJsonValue::Null},
-        {u"owner"_s, QJsonValue::Null},
-        {u"status"_s, 0},
-        {u"index"_s, 3},
-        {u"color"_s, u"4294198070"_s},
-        {u"startTime"_s, QJsonValue::Null},
+    return QJsonObject {
+        { u"name"_s, name },
+        { u"id"_s, QJsonValue::Null },
+        { u"content"_s, u"笔记"_s },
+        { u"level"_s, 2 },
+        { u"subtasks"_s,
+            QJsonArray {
+                QJsonObject { { u"id"_s, QJsonValue::Null }, { u"content"_s, u"第一步"_s }, { u"isComplete"_s, false },
+                    { u"subtasks"_s,
+                        QJsonArray { QJsonObject { { u"id"_s, QJsonValue::Null }, { u"content"_s, u"更小的一步"_s },
+                            { u"isComplete"_s, true }, { u"subtasks"_s, QJsonValue::Null } } } } } } },
+        { u"createTime"_s, u"2024-05-01T09:00:00.000"_s },
+        { u"completeTime"_s, QJsonValue::Null },
+        { u"owner"_s, QJsonValue::Null },
+        { u"status"_s, 0 },
+        { u"index"_s, 3 },
+        { u"color"_s, u"4294198070"_s },
+        { u"startTime"_s, QJsonValue::Null },
     };
 }
 
 QJsonObject newTemplate(const QString &name, std::optional<int> index = std::nullopt)
 {
-    QJsonObject t{{u"name"_s, name},
-                  {u"content"_s, u"模板笔记"_s},
-                  {u"subtasks"_s, QJsonArray{u"打开电脑"_s, u"写第一句"_s}},
-                  {u"color"_s, u"4288585374"_s},
-                  {u"index"_s, index ? QJsonValue(*index) : QJsonValue(QJsonValue::Null)},
-                  {u"level"_s, 1}};
+    QJsonObject t { { u"name"_s, name }, { u"content"_s, u"模板笔记"_s },
+        { u"subtasks"_s, QJsonArray { u"打开电脑"_s, u"写第一句"_s } }, { u"color"_s, u"4288585374"_s },
+        { u"index"_s, index ? QJsonValue(*index) : QJsonValue(QJsonValue::Null) }, { u"level"_s, 1 } };
     return t;
 }
 
@@ -130,16 +124,15 @@ class TestServerContract : public QObject
     {
         Seed seed;
         seed.token = m_api->signUp(u"user"_s + QString::number(++m_users));
-        const ApiReply task = m_api->post(u"/FocusItem/list"_s, toJson(QJsonArray{newTask(u"🙂 写报告"_s)}), seed.token);
+        const ApiReply task
+            = m_api->post(u"/FocusItem/list"_s, toJson(QJsonArray { newTask(u"🙂 写报告"_s) }), seed.token);
         seed.task = task.array().first().toObject().value(u"id"_s).toInteger();
         seed.tmpl = m_api->post(u"/api/Template"_s, toJson(newTemplate(u"晨跑"_s, 5)), seed.token)
                         .object()
                         .value(u"id"_s)
                         .toInteger();
-        seed.item = m_api->post(u"/Reward"_s, R"({"name":"奶茶","level":0})", seed.token)
-                        .object()
-                        .value(u"id"_s)
-                        .toInteger();
+        seed.item
+            = m_api->post(u"/Reward"_s, R"({"name":"奶茶","level":0})", seed.token).object().value(u"id"_s).toInteger();
         m_api->post(u"/Reward/points"_s, "500", seed.token);
         return seed;
     }
@@ -180,26 +173,24 @@ private Q_SLOTS:
                                         QCOMPARE(token.size(), 43); // 256 bits, base64url
                                         QVERIFY(token != s.token); // fresh every time
                                     });
-        QTest::newRow("registration") << QByteArray("POST") << u"/Login/register"_s
-                                      << u"{\"Username\":\"新用户\",\"Password\":\" 带空格 \"}"_s << 200
-                                      << Check([](ApiClient &api, const Seed &, const ApiReply &r) {
-                                             QVERIFY(r.json().isObject());
-                                             QVERIFY(!r.body.contains("password"));
-                                             // Untrimmed texts are the credentials.
-                                             QCOMPARE(api.send("POST", u"/login"_s,
-                                                               u"{\"Username\":\"新用户\",\"Password\":\" 带空格 \"}"_s
-                                                                   .toUtf8(),
-                                                               {}, false)
-                                                          .status,
-                                                      200);
-                                         });
+        QTest::newRow("registration")
+            << QByteArray("POST") << u"/Login/register"_s << u"{\"Username\":\"新用户\",\"Password\":\" 带空格 \"}"_s
+            << 200 << Check([](ApiClient &api, const Seed &, const ApiReply &r) {
+                   QVERIFY(r.json().isObject());
+                   QVERIFY(!r.body.contains("password"));
+                   // Untrimmed texts are the credentials.
+                   QCOMPARE(api.send("POST", u"/login"_s,
+                                   u"{\"Username\":\"新用户\",\"Password\":\" 带空格 \"}"_s.toUtf8(), {}, false)
+                                .status,
+                       200);
+               });
         QTest::newRow("description") << QByteArray("POST") << u"/Login/updateuserdescription"_s
                                      << u"\"喜欢跑步\\n也喜欢读书\""_s << 200
                                      << Check([](ApiClient &, const Seed &, const ApiReply &r) {
                                             const QJsonObject user = r.object();
                                             QCOMPARE(sortedKeys(user), sorted(kUserKeys));
-                                            QCOMPARE(user.value(u"userDescription"_s).toString(),
-                                                     u"喜欢跑步\n也喜欢读书"_s);
+                                            QCOMPARE(
+                                                user.value(u"userDescription"_s).toString(), u"喜欢跑步\n也喜欢读书"_s);
                                             QCOMPARE(user.value(u"points"_s).toInteger(), 500);
                                         });
         QTest::newRow("snapshot") << QByteArray("GET") << u"/FocusItem/getmydataV2?TodayStr=20240501"_s << QString()
@@ -207,7 +198,8 @@ private Q_SLOTS:
                                          const QJsonObject snap = r.object();
                                          QCOMPARE(snap.keys().size(), 6);
                                          QCOMPARE(sortedKeys(snap.value(u"user"_s).toObject()), sorted(kUserKeys));
-                                         QCOMPARE(taskIn(snap, s.task).value(u"name"_s).toString(), u"🙂 写报告"_s);
+                                         QCOMPARE(
+                                             taskIn(snap, s.task).value(u"name"_s).toString(), u"🙂 写报告"_s);
                                          QCOMPARE(snap.value(u"todoTemplates"_s).toArray().size(), 1);
                                          QCOMPARE(snap.value(u"rewardItems"_s).toArray().size(), 1);
                                          QCOMPARE(snap.value(u"rewardPools"_s).toArray().size(), 0);
@@ -218,28 +210,27 @@ private Q_SLOTS:
                                         QVERIFY(r.json().isArray());
                                         QCOMPARE(r.array().size(), 0); // nothing completed yet
                                     });
-        QTest::newRow("create tasks")
-            << QByteArray("POST") << u"/FocusItem/list"_s
-            << QString::fromUtf8(toJson(QJsonArray{newTask(u"甲"_s), newTask(u"乙"_s)})) << 200
-            << Check([](ApiClient &, const Seed &s, const ApiReply &r) {
-                   const QJsonArray created = r.array();
-                   QCOMPARE(created.size(), 2);
-                   QCOMPARE(created.at(0).toObject().value(u"name"_s).toString(), u"甲"_s);
-                   QCOMPARE(created.at(1).toObject().value(u"name"_s).toString(), u"乙"_s);
-                   for (const QJsonValue &value : created) {
-                       QJsonObject todo = value.toObject();
-                       QCOMPARE(todo.keys().size(), kTodoKeys.size());
-                       QVERIFY(todo.value(u"id"_s).toInteger() > s.task);
-                       QVERIFY(todo.value(u"owner"_s).toInteger() > 0);
-                       // Every other field is the client's.
-                       QJsonObject sent = newTask(todo.value(u"name"_s).toString());
-                       todo.remove(u"id"_s);
-                       todo.remove(u"owner"_s);
-                       sent.remove(u"id"_s);
-                       sent.remove(u"owner"_s);
-                       QCOMPARE(todo, sent);
-                   }
-               });
+        QTest::newRow("create tasks") << QByteArray("POST") << u"/FocusItem/list"_s
+                                      << QString::fromUtf8(toJson(QJsonArray { newTask(u"甲"_s), newTask(u"乙"_s) }))
+                                      << 200 << Check([](ApiClient &, const Seed &s, const ApiReply &r) {
+                                             const QJsonArray created = r.array();
+                                             QCOMPARE(created.size(), 2);
+                                             QCOMPARE(created.at(0).toObject().value(u"name"_s).toString(), u"甲"_s);
+                                             QCOMPARE(created.at(1).toObject().value(u"name"_s).toString(), u"乙"_s);
+                                             for (const QJsonValue &value : created) {
+                                                 QJsonObject todo = value.toObject();
+                                                 QCOMPARE(todo.keys().size(), kTodoKeys.size());
+                                                 QVERIFY(todo.value(u"id"_s).toInteger() > s.task);
+                                                 QVERIFY(todo.value(u"owner"_s).toInteger() > 0);
+                                                 // Every other field is the client's.
+                                                 QJsonObject sent = newTask(todo.value(u"name"_s).toString());
+                                                 todo.remove(u"id"_s);
+                                                 todo.remove(u"owner"_s);
+                                                 sent.remove(u"id"_s);
+                                                 sent.remove(u"owner"_s);
+                                                 QCOMPARE(todo, sent);
+                                             }
+                                         });
         QTest::newRow("update task")
             << QByteArray("PUT") << u"/FocusItem/{task}"_s
             << u"{\"name\":\"改了\",\"id\":{task},\"subtasks\":[],\"completeTime\":\"2024-05-01T10:00:00.000\","
@@ -258,8 +249,8 @@ private Q_SLOTS:
                                             QVERIFY(r.body.isEmpty());
                                             QVERIFY(taskIn(snapshotOf(api, s.token), s.task).isEmpty());
                                         });
-        QTest::newRow("task indices") << QByteArray("PUT") << u"/FocusItem/updateindex"_s << u"{\"{task}\":7}"_s
-                                      << 204 << Check([](ApiClient &api, const Seed &s, const ApiReply &r) {
+        QTest::newRow("task indices") << QByteArray("PUT") << u"/FocusItem/updateindex"_s << u"{\"{task}\":7}"_s << 204
+                                      << Check([](ApiClient &api, const Seed &s, const ApiReply &r) {
                                              QVERIFY(r.body.isEmpty());
                                              const QJsonObject todo = taskIn(snapshotOf(api, s.token), s.task);
                                              QCOMPARE(todo.value(u"index"_s).toInt(), 7);
@@ -267,25 +258,21 @@ private Q_SLOTS:
                                          });
         QTest::newRow("focus") << QByteArray("POST") << u"/FocusItem/setfocus"_s << u"{task}"_s << 200
                                << Check([](ApiClient &api, const Seed &s, const ApiReply &) {
-                                      const QJsonObject user =
-                                          snapshotOf(api, s.token).value(u"user"_s).toObject();
+                                      const QJsonObject user = snapshotOf(api, s.token).value(u"user"_s).toObject();
                                       QCOMPARE(user.value(u"focusItemId"_s).toInteger(), s.task);
                                       QVERIFY(isBackendTime(user.value(u"lastFocusTime"_s)));
                                   });
-        QTest::newRow("no focus") << QByteArray("POST") << u"/FocusItem/setfocus"_s << u"-1"_s << 200
-                                  << Check([](ApiClient &api, const Seed &s, const ApiReply &) {
-                                         QCOMPARE(snapshotOf(api, s.token)
-                                                      .value(u"user"_s)
-                                                      .toObject()
-                                                      .value(u"focusItemId"_s)
-                                                      .toInteger(),
-                                                  -1);
-                                     });
+        QTest::newRow("no focus")
+            << QByteArray("POST") << u"/FocusItem/setfocus"_s << u"-1"_s << 200
+            << Check([](ApiClient &api, const Seed &s, const ApiReply &) {
+                   QCOMPARE(
+                       snapshotOf(api, s.token).value(u"user"_s).toObject().value(u"focusItemId"_s).toInteger(), -1);
+               });
         QTest::newRow("add points") << QByteArray("POST") << u"/Reward/points"_s << u"25"_s << 200 << bare(525);
         QTest::newRow("deduct points") << QByteArray("POST") << u"/Reward/points/deduct"_s << u"100"_s << 200
                                        << bare(400);
-        QTest::newRow("deduct the whole balance") << QByteArray("POST") << u"/Reward/points/deduct"_s << u"500"_s
-                                                  << 200 << bare(0);
+        QTest::newRow("deduct the whole balance")
+            << QByteArray("POST") << u"/Reward/points/deduct"_s << u"500"_s << 200 << bare(0);
         QTest::newRow("create reward item")
             << QByteArray("POST") << u"/Reward"_s << u"{\"name\":\"看电影\",\"level\":0}"_s << 201
             << Check([](ApiClient &, const Seed &s, const ApiReply &r) {
@@ -296,46 +283,35 @@ private Q_SLOTS:
                    QVERIFY(item.value(u"id"_s).toInteger() > s.item);
                    QVERIFY(item.value(u"owner"_s).isDouble());
                });
-        QTest::newRow("delete reward item") << QByteArray("DELETE") << u"/Reward/{item}"_s << QString() << 204
-                                            << Check([](ApiClient &api, const Seed &s, const ApiReply &r) {
-                                                   QVERIFY(r.body.isEmpty());
-                                                   QCOMPARE(snapshotOf(api, s.token)
-                                                                .value(u"rewardItems"_s)
-                                                                .toArray()
-                                                                .size(),
-                                                            0);
-                                               });
-        QTest::newRow("reward pool") << QByteArray("POST") << u"/Reward/pool"_s
-                                     << u"{\"rewards\":[\"奶茶\",\"奶茶\",\"看电影\"]}"_s << 200
-                                     << Check([](ApiClient &api, const Seed &s, const ApiReply &r) {
-                                            const QJsonObject pool = r.object();
-                                            QCOMPARE(pool.value(u"rewards"_s).toArray(),
-                                                     (QJsonArray{u"奶茶"_s, u"奶茶"_s, u"看电影"_s}));
-                                            QVERIFY(pool.value(u"id"_s).toInteger() > 0);
-                                            QVERIFY(pool.value(u"owner"_s).isDouble());
-                                            // Saving again replaces the one pool.
-                                            api.post(u"/Reward/pool"_s, R"({"rewards":["一"]})", s.token);
-                                            const QJsonArray pools =
-                                                snapshotOf(api, s.token).value(u"rewardPools"_s).toArray();
-                                            QCOMPARE(pools.size(), 1);
-                                            QCOMPARE(pools.first().toObject().value(u"rewards"_s).toArray(),
-                                                     QJsonArray{u"一"_s});
-                                        });
-        QTest::newRow("tips") << QByteArray("POST") << u"/api/Tip"_s
-                              << u"[{\"content\":\"深呼吸\",\"confirmation\":\"好\"},{\"content\":\"先做两分钟\"}]"_s
-                              << 200 << Check([](ApiClient &api, const Seed &s, const ApiReply &r) {
-                                     const QJsonArray expected{
-                                         QJsonObject{{u"content"_s, u"深呼吸"_s}, {u"confirmation"_s, u"好"_s}},
-                                         QJsonObject{{u"content"_s, u"先做两分钟"_s},
-                                                     {u"confirmation"_s, QJsonValue::Null}}};
-                                     QCOMPARE(r.array(), expected);
-                                     QCOMPARE(snapshotOf(api, s.token)
-                                                  .value(u"user"_s)
-                                                  .toObject()
-                                                  .value(u"tips"_s)
-                                                  .toArray(),
-                                              expected);
-                                 });
+        QTest::newRow("delete reward item")
+            << QByteArray("DELETE") << u"/Reward/{item}"_s << QString() << 204
+            << Check([](ApiClient &api, const Seed &s, const ApiReply &r) {
+                   QVERIFY(r.body.isEmpty());
+                   QCOMPARE(snapshotOf(api, s.token).value(u"rewardItems"_s).toArray().size(), 0);
+               });
+        QTest::newRow("reward pool")
+            << QByteArray("POST") << u"/Reward/pool"_s << u"{\"rewards\":[\"奶茶\",\"奶茶\",\"看电影\"]}"_s << 200
+            << Check([](ApiClient &api, const Seed &s, const ApiReply &r) {
+                   const QJsonObject pool = r.object();
+                   QCOMPARE(pool.value(u"rewards"_s).toArray(), (QJsonArray { u"奶茶"_s, u"奶茶"_s, u"看电影"_s }));
+                   QVERIFY(pool.value(u"id"_s).toInteger() > 0);
+                   QVERIFY(pool.value(u"owner"_s).isDouble());
+                   // Saving again replaces the one pool.
+                   api.post(u"/Reward/pool"_s, R"({"rewards":["一"]})", s.token);
+                   const QJsonArray pools = snapshotOf(api, s.token).value(u"rewardPools"_s).toArray();
+                   QCOMPARE(pools.size(), 1);
+                   QCOMPARE(pools.first().toObject().value(u"rewards"_s).toArray(), QJsonArray { u"一"_s });
+               });
+        QTest::newRow("tips")
+            << QByteArray("POST") << u"/api/Tip"_s
+            << u"[{\"content\":\"深呼吸\",\"confirmation\":\"好\"},{\"content\":\"先做两分钟\"}]"_s << 200
+            << Check([](ApiClient &api, const Seed &s, const ApiReply &r) {
+                   const QJsonArray expected { QJsonObject {
+                                                   { u"content"_s, u"深呼吸"_s }, { u"confirmation"_s, u"好"_s } },
+                       QJsonObject { { u"content"_s, u"先做两分钟"_s }, { u"confirmation"_s, QJsonValue::Null } } };
+                   QCOMPARE(r.array(), expected);
+                   QCOMPARE(snapshotOf(api, s.token).value(u"user"_s).toObject().value(u"tips"_s).toArray(), expected);
+               });
         QTest::newRow("no tips") << QByteArray("POST") << u"/api/Tip"_s << u"[]"_s << 200
                                  << Check([](ApiClient &, const Seed &, const ApiReply &r) {
                                         QCOMPARE(r.body, QByteArray("[]"));
@@ -357,22 +333,22 @@ private Q_SLOTS:
                                              QCOMPARE(t.value(u"index"_s).toInt(), 6);
                                              QCOMPARE(t.value(u"subtasks"_s).toArray().size(), 2);
                                          });
-        QTest::newRow("update template")
-            << QByteArray("PUT") << u"/api/Template/{template}"_s
-            << QString::fromUtf8(toJson(newTemplate(u"夜跑"_s, 9))) << 204
-            << Check([](ApiClient &api, const Seed &s, const ApiReply &r) {
-                   QVERIFY(r.body.isEmpty());
-                   const QJsonObject t = api.get(u"/api/Template"_s, s.token).array().first().toObject();
-                   QCOMPARE(t.value(u"name"_s).toString(), u"夜跑"_s);
-                   QCOMPARE(t.value(u"index"_s).toInt(), 9);
-               });
-        QTest::newRow("delete template") << QByteArray("DELETE") << u"/api/Template/{template}"_s << QString()
-                                         << 204 << Check([](ApiClient &api, const Seed &s, const ApiReply &r) {
+        QTest::newRow("update template") << QByteArray("PUT") << u"/api/Template/{template}"_s
+                                         << QString::fromUtf8(toJson(newTemplate(u"夜跑"_s, 9))) << 204
+                                         << Check([](ApiClient &api, const Seed &s, const ApiReply &r) {
+                                                QVERIFY(r.body.isEmpty());
+                                                const QJsonObject t
+                                                    = api.get(u"/api/Template"_s, s.token).array().first().toObject();
+                                                QCOMPARE(t.value(u"name"_s).toString(), u"夜跑"_s);
+                                                QCOMPARE(t.value(u"index"_s).toInt(), 9);
+                                            });
+        QTest::newRow("delete template") << QByteArray("DELETE") << u"/api/Template/{template}"_s << QString() << 204
+                                         << Check([](ApiClient &api, const Seed &s, const ApiReply &r) {
                                                 QVERIFY(r.body.isEmpty());
                                                 QCOMPARE(api.get(u"/api/Template"_s, s.token).array().size(), 0);
                                             });
-        QTest::newRow("reorder templates") << QByteArray("PUT") << u"/api/Template/reorder"_s << u"[{template}]"_s
-                                           << 204 << emptyBody;
+        QTest::newRow("reorder templates")
+            << QByteArray("PUT") << u"/api/Template/reorder"_s << u"[{template}]"_s << 204 << emptyBody;
     }
     void answersEveryRequest()
     {
@@ -398,9 +374,9 @@ private Q_SLOTS:
             t.insert(u"completeTime"_s, time);
             return t;
         };
-        const QJsonArray tasks{completedAt(u"yesterday late"_s, u"2024-04-30T23:59:59.999"_s),
-                               completedAt(u"today at midnight"_s, u"2024-05-01T00:00:00.000"_s),
-                               completedAt(u"tomorrow"_s, u"2024-05-02T08:00:00.000"_s)};
+        const QJsonArray tasks { completedAt(u"yesterday late"_s, u"2024-04-30T23:59:59.999"_s),
+            completedAt(u"today at midnight"_s, u"2024-05-01T00:00:00.000"_s),
+            completedAt(u"tomorrow"_s, u"2024-05-02T08:00:00.000"_s) };
         QCOMPARE(m_api->post(u"/FocusItem/list"_s, toJson(tasks), m_seed.token).status, 200);
 
         const auto names = [](const QJsonArray &items) {
@@ -410,20 +386,20 @@ private Q_SLOTS:
             return out;
         };
         QCOMPARE(names(snapshotOf(*m_api, m_seed.token, u"20240501"_s).value(u"items"_s).toArray()),
-                 (QStringList{u"🙂 写报告"_s, u"today at midnight"_s, u"tomorrow"_s}));
+            (QStringList { u"🙂 写报告"_s, u"today at midnight"_s, u"tomorrow"_s }));
         QCOMPARE(names(snapshotOf(*m_api, m_seed.token, u"20240430"_s).value(u"items"_s).toArray()),
-                 (QStringList{u"🙂 写报告"_s, u"yesterday late"_s, u"today at midnight"_s, u"tomorrow"_s}));
+            (QStringList { u"🙂 写报告"_s, u"yesterday late"_s, u"today at midnight"_s, u"tomorrow"_s }));
         // The history is every completed task and nothing open.
         QCOMPARE(names(m_api->get(u"/FocusItem"_s, m_seed.token).array()),
-                 (QStringList{u"yesterday late"_s, u"today at midnight"_s, u"tomorrow"_s}));
+            (QStringList { u"yesterday late"_s, u"today at midnight"_s, u"tomorrow"_s }));
     }
 
     void templatesKeepTheirIndexAndReorderWritesPositions()
     {
-        QList<qint64> ids{m_seed.tmpl};
-        for (int index : {3, 1, 2}) {
-            const ApiReply r = m_api->post(u"/api/Template"_s, toJson(newTemplate(QString::number(index), index)),
-                                           m_seed.token);
+        QList<qint64> ids { m_seed.tmpl };
+        for (int index : { 3, 1, 2 }) {
+            const ApiReply r
+                = m_api->post(u"/api/Template"_s, toJson(newTemplate(QString::number(index), index)), m_seed.token);
             ids.append(r.object().value(u"id"_s).toInteger());
         }
         const auto order = [this] {
@@ -433,13 +409,14 @@ private Q_SLOTS:
                 names.append(t.toObject().value(u"name"_s).toString());
             return names;
         };
-        QCOMPARE(order(), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"晨跑"_s}));
+        QCOMPARE(order(), (QStringList { u"1"_s, u"2"_s, u"3"_s, u"晨跑"_s }));
 
         // New order: 晨跑, 3, 1, 2.
-        QCOMPARE(m_api->put(u"/api/Template/reorder"_s, toJson(QJsonArray{ids[0], ids[1], ids[2], ids[3]}), m_seed.token)
-                     .status,
-                 204);
-        QCOMPARE(order(), (QStringList{u"晨跑"_s, u"3"_s, u"1"_s, u"2"_s}));
+        QCOMPARE(
+            m_api->put(u"/api/Template/reorder"_s, toJson(QJsonArray { ids[0], ids[1], ids[2], ids[3] }), m_seed.token)
+                .status,
+            204);
+        QCOMPARE(order(), (QStringList { u"晨跑"_s, u"3"_s, u"1"_s, u"2"_s }));
         const QJsonArray listed = m_api->get(u"/api/Template"_s, m_seed.token).array();
         for (int i = 0; i < listed.size(); ++i)
             QCOMPARE(listed.at(i).toObject().value(u"index"_s).toInt(), i);
@@ -456,8 +433,8 @@ private Q_SLOTS:
         // The client's own stamps come back as written, zone designator and all.
         QJsonObject task = newTask(u"带时区"_s);
         task.insert(u"createTime"_s, u"2024-05-01T09:00:00.123456Z"_s);
-        const QJsonObject created =
-            m_api->post(u"/FocusItem/list"_s, toJson(QJsonArray{task}), m_seed.token).array().first().toObject();
+        const QJsonObject created
+            = m_api->post(u"/FocusItem/list"_s, toJson(QJsonArray { task }), m_seed.token).array().first().toObject();
         QCOMPARE(created.value(u"createTime"_s).toString(), u"2024-05-01T09:00:00.123456Z"_s);
     }
 };

@@ -12,7 +12,6 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -78,9 +77,8 @@ private Q_SLOTS:
                                       << QByteArray("HTTP/1.1 411 Length Required");
         QTest::newRow("compressed body") << head + "Content-Encoding: gzip\r\nContent-Length: 20\r\n\r\n"
                                          << QByteArray("HTTP/1.1 415 Unsupported Media Type");
-        QTest::newRow("just over the limit, sent whole")
-            << head + "Content-Length: 1048577\r\n\r\n" + QByteArray(1048577, ' ')
-            << QByteArray("HTTP/1.1 413 Payload Too Large");
+        QTest::newRow("just over the limit, sent whole") << head + "Content-Length: 1048577\r\n\r\n"
+                + QByteArray(1048577, ' ') << QByteArray("HTTP/1.1 413 Payload Too Large");
     }
     void refusesOversizedAndUnmeasuredBodiesBeforeReadingThem()
     {
@@ -104,15 +102,15 @@ private Q_SLOTS:
         // 12 clients at once (more than the server's workers): 10 additions of 7 each, and 10
         // deductions of 50 each against a balance that can pay only some of them.
         constexpr int kClients = 12;
-        std::atomic<int> added{0}, deducted{0}, refused{0}, other{0};
+        std::atomic<int> added { 0 }, deducted { 0 }, refused { 0 }, other { 0 };
         std::vector<std::thread> clients;
         for (int c = 0; c < kClients; ++c) {
             clients.emplace_back([&, c] {
                 ApiClient api(server.host(), server.port());
                 for (int i = 0; i < 10; ++i) {
                     const bool add = c % 2 == 0;
-                    const ApiReply r = api.post(add ? u"/Reward/points"_s : u"/Reward/points/deduct"_s,
-                                                add ? "7" : "50", token);
+                    const ApiReply r
+                        = api.post(add ? u"/Reward/points"_s : u"/Reward/points/deduct"_s, add ? "7" : "50", token);
                     if (r.status == 200)
                         ++(add ? added : deducted);
                     else if (r.status == 400 && !add)
@@ -142,7 +140,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, byStdin);
         ServerProcess server;
-        QVERIFY2(server.start(byStdin ? QStringList{u"--stop-on-stdin-eof"_s} : QStringList()), qPrintable(server.error()));
+        QVERIFY2(server.start(byStdin ? QStringList { u"--stop-on-stdin-eof"_s } : QStringList()),
+            qPrintable(server.error()));
         QElapsedTimer timer;
         timer.start();
         if (byStdin)
@@ -180,8 +179,8 @@ private Q_SLOTS:
         // The old token still signs in, and so do the credentials.
         const QJsonObject snap = api.get(u"/FocusItem/getmydataV2?TodayStr=20240501"_s, token).object();
         QCOMPARE(snap.value(u"items"_s).toArray().first().toObject().value(u"name"_s).toString(), u"留下"_s);
-        QCOMPARE(api.send("POST", u"/login"_s, R"({"Username":"恒久","Password":"长久的密码"})", {}, false).status,
-                 200);
+        QCOMPARE(
+            api.send("POST", u"/login"_s, R"({"Username":"恒久","Password":"长久的密码"})", {}, false).status, 200);
     }
 
     void refusesADatabaseFromANewerBuild()
@@ -207,10 +206,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
-        QTest::newRow("no port") << QStringList{u"--listen"_s, u"127.0.0.1"_s} << 2;
-        QTest::newRow("a name to resolve") << QStringList{u"--listen"_s, u"example.org:80"_s} << 2;
-        QTest::newRow("port out of range") << QStringList{u"--listen"_s, u"127.0.0.1:70000"_s} << 2;
-        QTest::newRow("stray argument") << QStringList{u"--listen"_s, u"127.0.0.1:0"_s, u"extra"_s} << 2;
+        QTest::newRow("no port") << QStringList { u"--listen"_s, u"127.0.0.1"_s } << 2;
+        QTest::newRow("a name to resolve") << QStringList { u"--listen"_s, u"example.org:80"_s } << 2;
+        QTest::newRow("port out of range") << QStringList { u"--listen"_s, u"127.0.0.1:70000"_s } << 2;
+        QTest::newRow("stray argument") << QStringList { u"--listen"_s, u"127.0.0.1:0"_s, u"extra"_s } << 2;
     }
     void refusesABadCommandLine()
     {
@@ -218,7 +217,7 @@ private Q_SLOTS:
         QFETCH(int, exitCode);
         QTemporaryDir dir;
         QProcess process;
-        process.start(ServerProcess::binary(), arguments + QStringList{u"--db"_s, dir.filePath(u"x.db"_s)});
+        process.start(ServerProcess::binary(), arguments + QStringList { u"--db"_s, dir.filePath(u"x.db"_s) });
         QVERIFY(process.waitForFinished(5000));
         QCOMPARE(process.exitCode(), exitCode);
         QVERIFY(process.readAllStandardOutput().isEmpty());
@@ -231,8 +230,8 @@ private Q_SLOTS:
         QVERIFY2(first.start(), qPrintable(first.error()));
         QTemporaryDir dir;
         QProcess second;
-        second.start(ServerProcess::binary(), {u"--listen"_s, u"127.0.0.1:"_s + QString::number(first.port()),
-                                               u"--db"_s, dir.filePath(u"x.db"_s)});
+        second.start(ServerProcess::binary(),
+            { u"--listen"_s, u"127.0.0.1:"_s + QString::number(first.port()), u"--db"_s, dir.filePath(u"x.db"_s) });
         QVERIFY(second.waitForFinished(5000));
         QCOMPARE(second.exitCode(), 1);
         QVERIFY(second.readAllStandardError().contains("Cannot listen on 127.0.0.1:"));
@@ -264,7 +263,7 @@ private Q_SLOTS:
         QVERIFY(!stored.contains(password.toUtf8()));
         QVERIFY(!stored.contains(token.toUtf8()));
         const QByteArray log = server.standardError();
-        for (const QByteArray &secret : {password.toUtf8(), token.toUtf8(), QByteArray("Wrong-Unique-9912")})
+        for (const QByteArray &secret : { password.toUtf8(), token.toUtf8(), QByteArray("Wrong-Unique-9912") })
             QVERIFY(!log.contains(secret));
     }
 

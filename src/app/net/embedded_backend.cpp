@@ -114,7 +114,7 @@ void EmbeddedBackend::_launch()
     auto *process = new QProcess(this);
     m_process = process;
     process->setProgram(m_program);
-    process->setArguments({u"--listen"_s, u"127.0.0.1:0"_s, u"--db"_s, m_databasePath, u"--stop-on-stdin-eof"_s});
+    process->setArguments({ u"--listen"_s, u"127.0.0.1:0"_s, u"--db"_s, m_databasePath, u"--stop-on-stdin-eof"_s });
     // The write channel stays open: its end is the server's sign to stop.
     process->setProcessChannelMode(QProcess::SeparateChannels);
 #ifdef Q_OS_LINUX
