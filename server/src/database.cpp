@@ -60,7 +60,13 @@ Database &Database::current()
 
 void Database::setCurrent(Database *database)
 {
+    delete t_current;
     t_current = database;
+}
+
+void Database::closeCurrent()
+{
+    setCurrent(nullptr);
 }
 
 QSqlQuery Database::run(const QString &sql, const QVariantList &values)

@@ -30,7 +30,10 @@ public:
 
     /// The calling worker thread's connection.
     static Database &current();
+    /// Hands database (owned from now on) to the calling thread.
     static void setCurrent(Database *database);
+    /// Closes the calling thread's connection, if it has one.
+    static void closeCurrent();
 
     /// Prepares sql, binds values in order and runs it; throws DatabaseError on failure.
     QSqlQuery run(const QString &sql, const QVariantList &values = {});

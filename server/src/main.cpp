@@ -80,18 +80,7 @@ void configure(httplib::Server &server, const QString &databasePath)
                 logLine(QString::fromUtf8(e.what()));
             }
         };
-        const auto close = [] {
-            Database *db = &Database::current();
-            Database::setCurrent(nullptr);
-            delete db;
-        };
-        return new WorkerPool(kWorkers, kMaxQueuedConnections, open, [close] {
-            try {
-                close();
-            } catch (const DatabaseError &) {
-                // This worker never had a connection.
-            }
-        });
+        return new WorkerPool(kWorkers, kMaxQueuedConnections, open, &Database::closeCurrent);
     };
     server.set_exception_handler([](const httplib::Request &, httplib::Response &response, std::exception_ptr) {
         logLine(u"Unexpected failure while answering a request"_s);
