@@ -4,6 +4,7 @@
 #include "markdown_inline.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -108,7 +109,7 @@ void MarkdownTextItem::rebuild()
             format.setFontItalic(true);
             break;
         case InlineSpan::Style::strike:
-            format.setFontStrikeOut(true);
+            format.setProperty(strikeProperty, true);
             break;
         case InlineSpan::Style::code:
             format = plain;
@@ -166,6 +167,39 @@ void MarkdownTextItem::paint(QPainter *painter)
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, m_color);
     m_document->documentLayout()->draw(painter, context);
+    drawStrikeLines(painter);
+}
+
+void MarkdownTextItem::drawStrikeLines(QPainter *painter) const
+{
+    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (!format.boolProperty(strikeProperty))
+                continue;
+            const QFontMetricsF metrics(format.font().resolve(m_document->defaultFont()));
+            painter->setPen(QPen(format.foreground().color(), std::max(1.0, metrics.lineWidth())));
+            const int start = fragment.position() - block.position();
+            const int end = start + fragment.length();
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                const int from = std::max(start, line.textStart());
+                const int to = std::min(end, line.textStart() + line.textLength());
+                if (from >= to)
+                    continue;
+                // A little above the middle of the x-height: through Latin letters and through the
+                // middle of CJK characters alike.
+                const qreal rise = metrics.xHeight() * 0.6;
+                // on a pixel centre, so a one-pixel line stays crisp
+                const qreal y = std::floor(layout->position().y() + line.y() + line.ascent() - rise) + 0.5;
+                const qreal x0 = layout->position().x() + line.cursorToX(from);
+                const qreal x1 = layout->position().x() + line.cursorToX(to);
+                painter->drawLine(QPointF(x0, y), QPointF(x1, y));
+            }
+        }
+    }
 }
 
 } // namespace quendra

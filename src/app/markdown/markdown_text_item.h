@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QTextFormat>
 #include <QQuickPaintedItem>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -36,6 +37,10 @@ class MarkdownTextItem : public QQuickPaintedItem
     Q_PROPERTY(QVariantList spans READ spans NOTIFY textChanged)
 
 public:
+    /// Marks struck-through runs. The line is drawn by the item: Qt places the font's own line
+    /// badly for the CJK font (mostly invisible).
+    static constexpr int strikeProperty = QTextFormat::UserProperty + 2;
+
     explicit MarkdownTextItem(QQuickItem *parent = nullptr);
     ~MarkdownTextItem() override;
 
@@ -71,6 +76,7 @@ protected:
 
 private:
     void rebuild();
+    void drawStrikeLines(QPainter *painter) const;
     void relayout();
 
     std::unique_ptr<QTextDocument> m_document;
