@@ -24,10 +24,14 @@ AiStreamExchange::AiStreamExchange(QNetworkReply *reply, TextBuffer *buffer, qin
     connect(reply, &QNetworkReply::metaDataChanged, this, &AiStreamExchange::onMetaData);
     connect(reply, &QNetworkReply::readyRead, this, &AiStreamExchange::onReadyRead);
     connect(reply, &QNetworkReply::finished, this, &AiStreamExchange::onFinished);
+    // Only when the network manager itself goes away (the application is ending).
+    connect(reply, &QObject::destroyed, this, [this] { finish(u"The request was cancelled"_s); });
 }
 
 AiStreamExchange::~AiStreamExchange()
 {
+    if (!m_reply)
+        return;
     m_reply->disconnect(this);
     if (m_reply->isRunning())
         m_reply->abort();
@@ -123,7 +127,8 @@ void AiStreamExchange::finish(std::optional<QString> failure)
     // Stop reading; lines after the end are never read. The connection is let go when the
     // exchange is destroyed, right after its waiter resumes (aborting from inside the reply's
     // own signal trips Qt's internal error bookkeeping).
-    m_reply->disconnect(this);
+    if (m_reply)
+        m_reply->disconnect(this);
     Q_EMIT finished();
 }
 

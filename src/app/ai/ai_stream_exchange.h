@@ -39,7 +39,7 @@ private:
     bool handle(const QByteArray &line);
     void finish(std::optional<QString> failure = std::nullopt);
 
-    QNetworkReply *m_reply;
+    QPointer<QNetworkReply> m_reply; // gone only if the network manager went first
     HeadTimeout *m_head;
     QPointer<TextBuffer> m_buffer;
     SseLineSplitter m_splitter;
