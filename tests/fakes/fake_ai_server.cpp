@@ -23,10 +23,10 @@ struct FakeAiServer::Connection
 FakeAiResponse FakeAiResponse::sse(const QList<QByteArray> &pieces, int delayMs)
 {
     FakeAiResponse r;
-    r.headers = {{"Content-Type", "text/event-stream"}};
+    r.headers = { { "Content-Type", "text/event-stream" } };
     r.framing = Framing::chunked;
     for (const QByteArray &piece : pieces)
-        r.body.append({delayMs, piece});
+        r.body.append({ delayMs, piece });
     return r;
 }
 
@@ -44,8 +44,8 @@ FakeAiResponse FakeAiResponse::raw(int status, const QByteArray &contentType, co
     FakeAiResponse r;
     r.status = status;
     if (!contentType.isEmpty())
-        r.headers = {{"Content-Type", contentType}};
-    r.body = {{0, body}};
+        r.headers = { { "Content-Type", contentType } };
+    r.body = { { 0, body } };
     return r;
 }
 
@@ -105,7 +105,7 @@ QString FakeAiServer::url(const QString &path) const
 void FakeAiServer::accept()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-        auto *connection = new Connection{socket, {}, false, false, {}};
+        auto *connection = new Connection { socket, {}, false, false, {} };
         socket->setParent(nullptr);
         m_connections.append(connection);
         connect(socket, &QTcpSocket::readyRead, this, [this, connection] { readFrom(connection); });
@@ -138,7 +138,7 @@ void FakeAiServer::readFrom(Connection *connection)
             continue;
         const QByteArray name = line.left(colon).trimmed();
         const QByteArray value = line.mid(colon + 1).trimmed();
-        request.headers.append({name, value});
+        request.headers.append({ name, value });
         if (name.compare("content-length", Qt::CaseInsensitive) == 0)
             length = value.toLongLong();
     }

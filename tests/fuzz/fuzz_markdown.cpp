@@ -3,7 +3,6 @@
 #include "markdown/markdown_parser.h"
 
 #include <QString>
-
 #include <cstdint>
 #include <cstdlib>
 

@@ -29,8 +29,7 @@ class NoticeWatch
 public:
     NoticeWatch()
         : m_start(NoticeQueue::instance().pending().size())
-    {
-    }
+    { }
     QList<NoticeQueue::Notice> shown() const { return NoticeQueue::instance().pending().mid(m_start); }
 
 private:

@@ -9,7 +9,6 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
-
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -85,7 +84,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, key);
         LogCapture log;
         TextBuffer buffer;
-        stream(FakeAiResponse::sse({"data: [DONE]\n\n"}), buffer, offsetMs);
+        stream(FakeAiResponse::sse({ "data: [DONE]\n\n" }), buffer, offsetMs);
 
         QCOMPARE(m_server->requests.size(), 1);
         const FakeAiRequest &request = m_server->requests.first();
@@ -97,7 +96,7 @@ private Q_SLOTS:
             + "\",\"messages\":[{\"content\":\"prompt\",\"role\":\"user\"}],\"stream\":true,"
               "\"temperature\":0.5,\"max_tokens\":400}";
         QCOMPARE(request.body, expected);
-        QCOMPARE(log.lines, QStringList{u"调用"_s + model + u"模型"_s});
+        QCOMPARE(log.lines, QStringList { u"调用"_s + model + u"模型"_s });
     }
 
     void streamingIndexIsNeverNegative()
@@ -117,36 +116,36 @@ private Q_SLOTS:
         const QByteArray a = FakeAiResponse::chunk(u"Hel"_s);
         const QByteArray b = FakeAiResponse::chunk(u"lo"_s);
         QTest::newRow("chunks then DONE, later lines unread")
-            << Pieces{role(), a, b, "data: [DONE]\n\n", FakeAiResponse::chunk(u"unread"_s)} << u"Hello"_s << 2
+            << Pieces { role(), a, b, "data: [DONE]\n\n", FakeAiResponse::chunk(u"unread"_s) } << u"Hello"_s << 2
             << QString();
         QTest::newRow("DONE in the same read as content")
-            << Pieces{a + b + "data: [DONE]\n\n" + FakeAiResponse::chunk(u"x"_s)} << u"Hello"_s << 2 << QString();
+            << Pieces { a + b + "data: [DONE]\n\n" + FakeAiResponse::chunk(u"x"_s) } << u"Hello"_s << 2 << QString();
         QTest::newRow("non-data lines ignored")
-            << Pieces{"data:" + a.mid(6), ": keep-alive\n", "\n\n", "event: message\n", "DATA: x\n", b}
-            << u"lo"_s << 1 << QString();
+            << Pieces { "data:" + a.mid(6), ": keep-alive\n", "\n\n", "event: message\n", "DATA: x\n", b } << u"lo"_s
+            << 1 << QString();
         QTest::newRow("null delta and null content skipped")
-            << Pieces{"data: {\"choices\":[{\"delta\":null}]}\n", "data: {\"choices\":[{\"delta\":{}}]}\n",
-                      "data: {\"choices\":[{\"delta\":{\"content\":null},\"finish_reason\":\"stop\"}]}\n", a}
+            << Pieces { "data: {\"choices\":[{\"delta\":null}]}\n", "data: {\"choices\":[{\"delta\":{}}]}\n",
+                   "data: {\"choices\":[{\"delta\":{\"content\":null},\"finish_reason\":\"stop\"}]}\n", a }
             << u"Hel"_s << 1 << QString();
         QTest::newRow("every line split across two reads")
-            << Pieces{a.left(20), a.mid(20) + b.left(7), b.mid(7)} << u"Hello"_s << 2 << QString();
+            << Pieces { a.left(20), a.mid(20) + b.left(7), b.mid(7) } << u"Hello"_s << 2 << QString();
         QTest::newRow("CRLF, CR and a last line without terminator")
-            << Pieces{a.trimmed() + "\r", "\n" + b.trimmed() + "\r", FakeAiResponse::chunk(u"!"_s).trimmed()}
+            << Pieces { a.trimmed() + "\r", "\n" + b.trimmed() + "\r", FakeAiResponse::chunk(u"!"_s).trimmed() }
             << u"Hello!"_s << 3 << QString();
         const QByteArray chinese = FakeAiResponse::chunk(u"你好"_s);
         const qsizetype inside = chinese.indexOf("\xe4\xbd\xa0") + 1; // cut inside a character
-        QTest::newRow("character split across reads") << Pieces{chinese.left(inside), chinese.mid(inside)}
-                                                       << u"你好"_s << 1 << QString();
-        QTest::newRow("body ends without DONE") << Pieces{a, b} << u"Hello"_s << 2 << QString();
+        QTest::newRow("character split across reads")
+            << Pieces { chinese.left(inside), chinese.mid(inside) } << u"你好"_s << 1 << QString();
+        QTest::newRow("body ends without DONE") << Pieces { a, b } << u"Hello"_s << 2 << QString();
         QTest::newRow("empty choices keeps what arrived")
-            << Pieces{a, "data: {\"choices\":[]}\n\n", b} << u"Hel"_s << 1 << u"The answer has no choices"_s;
-        QTest::newRow("no choices") << Pieces{"data: {\"id\":1}\n\n"} << QString() << 0
+            << Pieces { a, "data: {\"choices\":[]}\n\n", b } << u"Hel"_s << 1 << u"The answer has no choices"_s;
+        QTest::newRow("no choices") << Pieces { "data: {\"id\":1}\n\n" } << QString() << 0
                                     << u"The answer has no choices"_s;
-        QTest::newRow("content not a text") << Pieces{a, "data: {\"choices\":[{\"delta\":{\"content\":5}}]}\n"}
+        QTest::newRow("content not a text") << Pieces { a, "data: {\"choices\":[{\"delta\":{\"content\":5}}]}\n" }
                                             << u"Hel"_s << 1 << u"The answer's content is not a text"_s;
-        QTest::newRow("malformed UTF-8") << Pieces{a, "data: {\"choices\":[{\"delta\":{\"content\":\"\xff\"}}]}\n", b}
-                                         << u"Hel"_s << 1 << u"The answer is not valid UTF-8"_s;
-        QTest::newRow("invalid JSON") << Pieces{a, "data: {\"choices\":\n", b} << u"Hel"_s << 1
+        QTest::newRow("malformed UTF-8") << Pieces { a, "data: {\"choices\":[{\"delta\":{\"content\":\"\xff\"}}]}\n",
+            b } << u"Hel"_s << 1 << u"The answer is not valid UTF-8"_s;
+        QTest::newRow("invalid JSON") << Pieces { a, "data: {\"choices\":\n", b } << u"Hel"_s << 1
                                       << u"The answer is not valid JSON"_s;
     }
 
@@ -168,8 +167,7 @@ private Q_SLOTS:
             QCOMPARE(notices.shown().size(), 1);
             QCOMPARE(notices.shown().first().title, u"Error"_s);
             QCOMPARE(notices.shown().first().kind, NoticeQueue::Kind::error);
-            QVERIFY2(notices.shown().first().message.startsWith(notice),
-                     qPrintable(notices.shown().first().message));
+            QVERIFY2(notices.shown().first().message.startsWith(notice), qPrintable(notices.shown().first().message));
         }
         // The connection is let go whether the stream ended, failed or was cut short.
         QTRY_COMPARE(m_server->openConnections(), 0);
@@ -178,8 +176,8 @@ private Q_SLOTS:
     void doneReleasesTheConnectionAtOnce()
     {
         TextBuffer buffer;
-        FakeAiResponse response = FakeAiResponse::sse({FakeAiResponse::chunk(u"a"_s), "data: [DONE]\n\n"});
-        response.body.append({5000, FakeAiResponse::chunk(u"late"_s)});
+        FakeAiResponse response = FakeAiResponse::sse({ FakeAiResponse::chunk(u"a"_s), "data: [DONE]\n\n" });
+        response.body.append({ 5000, FakeAiResponse::chunk(u"late"_s) });
         QCOMPARE(stream(response, buffer), u"a"_s);
         QTRY_COMPARE(m_server->closedByClient, 1); // long before the server's last piece
     }
@@ -188,7 +186,7 @@ private Q_SLOTS:
     {
         TextBuffer buffer;
         buffer.setText(u"前文"_s);
-        QCOMPARE(stream(FakeAiResponse::sse({FakeAiResponse::chunk(u"+"_s)}), buffer), u"前文+"_s);
+        QCOMPARE(stream(FakeAiResponse::sse({ FakeAiResponse::chunk(u"+"_s) }), buffer), u"前文+"_s);
     }
 
     void refusedStreamIsSilent_data()
@@ -205,7 +203,7 @@ private Q_SLOTS:
         NoticeWatch notices;
         TextBuffer buffer;
         buffer.setText(u"kept"_s);
-        FakeAiResponse response = FakeAiResponse::sse({FakeAiResponse::chunk(u"x"_s)});
+        FakeAiResponse response = FakeAiResponse::sse({ FakeAiResponse::chunk(u"x"_s) });
         response.status = status;
         QCOMPARE(stream(response, buffer), u"kept"_s);
         QCOMPARE(notices.shown().size(), 0);
@@ -219,28 +217,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("notice");
 
         QTest::newRow("answer") << FakeAiResponse::answer(u"🧹,2\n💪,4"_s) << u"🧹,2\n💪,4"_s << QString();
-        QTest::newRow("500") << FakeAiResponse::raw(500, "application/json", "{}") << QString()
-                             << u"请求失败: 500"_s;
-        QTest::newRow("401") << FakeAiResponse::raw(401, "application/json", "{}") << QString()
-                             << u"请求失败: 401"_s;
-        QTest::newRow("JSON without charset is UTF-8")
-            << FakeAiResponse::raw(200, "application/json",
-                                   "{\"choices\":[{\"message\":{\"content\":\"\xe5\x86\x99\"}}]}")
-            << u"写"_s << QString();
+        QTest::newRow("500") << FakeAiResponse::raw(500, "application/json", "{}") << QString() << u"请求失败: 500"_s;
+        QTest::newRow("401") << FakeAiResponse::raw(401, "application/json", "{}") << QString() << u"请求失败: 401"_s;
+        QTest::newRow("JSON without charset is UTF-8") << FakeAiResponse::raw(
+            200, "application/json", "{\"choices\":[{\"message\":{\"content\":\"\xe5\x86\x99\"}}]}")
+                                                       << u"写"_s << QString();
         QTest::newRow("other types without charset are Latin-1")
             << FakeAiResponse::raw(200, "text/plain", "{\"choices\":[{\"message\":{\"content\":\"caf\xe9\"}}]}")
             << u"café"_s << QString();
-        QTest::newRow("charset named")
-            << FakeAiResponse::raw(200, "text/plain; charset=\"UTF-8\"",
-                                   "{\"choices\":[{\"message\":{\"content\":\"\xe5\x86\x99\"}}]}")
-            << u"写"_s << QString();
-        QTest::newRow("malformed UTF-8")
-            << FakeAiResponse::raw(200, "application/json", "{\"choices\":[{\"message\":{\"content\":\"\xc3\x28\"}}]}")
-            << QString() << u"The answer is not valid UTF-8"_s;
+        QTest::newRow("charset named") << FakeAiResponse::raw(
+            200, "text/plain; charset=\"UTF-8\"", "{\"choices\":[{\"message\":{\"content\":\"\xe5\x86\x99\"}}]}")
+                                       << u"写"_s << QString();
+        QTest::newRow("malformed UTF-8") << FakeAiResponse::raw(
+            200, "application/json", "{\"choices\":[{\"message\":{\"content\":\"\xc3\x28\"}}]}")
+                                         << QString() << u"The answer is not valid UTF-8"_s;
         QTest::newRow("not JSON") << FakeAiResponse::raw(200, "application/json", "<html>") << QString()
                                   << u"The answer is not valid JSON"_s;
-        QTest::newRow("empty choices") << FakeAiResponse::raw(200, "application/json", "{\"choices\":[]}")
-                                       << QString() << u"The answer has no choices"_s;
+        QTest::newRow("empty choices") << FakeAiResponse::raw(200, "application/json", "{\"choices\":[]}") << QString()
+                                       << u"The answer has no choices"_s;
         QTest::newRow("content not a text")
             << FakeAiResponse::raw(200, "application/json", "{\"choices\":[{\"message\":{\"content\":null}}]}")
             << QString() << u"The answer's content is not a text"_s;
@@ -261,10 +255,11 @@ private Q_SLOTS:
         const FakeAiRequest &request = m_server->requests.first();
         QCOMPARE(request.path, QByteArray("/ark"));
         QCOMPARE(request.header("Authorization"), QByteArray("Bearer ark-key"));
-        QCOMPARE(request.body, QByteArray("{\"enable_thinking\":false,\"model\":\"doubao-1-5-lite-32k-250115\","
-                                          "\"messages\":[{\"content\":\"tag these\",\"role\":\"user\"}],"
-                                          "\"temperature\":0.5,\"max_tokens\":400}"));
-        QCOMPARE(log.lines, QStringList{u"调用doubao-1-5-lite-32k-250115模型"_s});
+        QCOMPARE(request.body,
+            QByteArray("{\"enable_thinking\":false,\"model\":\"doubao-1-5-lite-32k-250115\","
+                       "\"messages\":[{\"content\":\"tag these\",\"role\":\"user\"}],"
+                       "\"temperature\":0.5,\"max_tokens\":400}"));
+        QCOMPARE(log.lines, QStringList { u"调用doubao-1-5-lite-32k-250115模型"_s });
         QCOMPARE(notices.shown().size(), notice.isEmpty() ? 0 : 1);
         if (!notice.isEmpty()) {
             QCOMPARE(notices.shown().first().title, u"Error"_s);
@@ -321,8 +316,8 @@ private Q_SLOTS:
     {
         NoticeWatch notices;
         TextBuffer buffer;
-        FakeAiResponse response = FakeAiResponse::sse({FakeAiResponse::chunk(u"a"_s)}, 0);
-        response.body.append({400, FakeAiResponse::chunk(u"b"_s)});
+        FakeAiResponse response = FakeAiResponse::sse({ FakeAiResponse::chunk(u"a"_s) }, 0);
+        response.body.append({ 400, FakeAiResponse::chunk(u"b"_s) });
         m_server->enqueue(response);
         QCoro::Task<> task = AiHelper::ChatWithAI(&buffer, u"p"_s);
         QTRY_COMPARE(buffer.text(), u"a"_s);
@@ -379,15 +374,15 @@ private Q_SLOTS:
         GlobalConfig::instance().setSettings(s);
         AiHelper::reloadApiConfigs();
         TextBuffer buffer;
-        stream(FakeAiResponse::sse({"data: [DONE]\n"}), buffer, 3);
+        stream(FakeAiResponse::sse({ "data: [DONE]\n" }), buffer, 3);
         QCOMPARE(m_server->requests.value(0).path, QByteArray("/compatible-mode/v1/chat/completions"));
     }
 
     void bufferGoneMidStream()
     {
         auto buffer = std::make_unique<TextBuffer>();
-        FakeAiResponse response = FakeAiResponse::sse({FakeAiResponse::chunk(u"a"_s)}, 0);
-        response.body.append({300, FakeAiResponse::chunk(u"b"_s)});
+        FakeAiResponse response = FakeAiResponse::sse({ FakeAiResponse::chunk(u"a"_s) }, 0);
+        response.body.append({ 300, FakeAiResponse::chunk(u"b"_s) });
         m_server->enqueue(response);
         QCoro::Task<> task = AiHelper::ChatWithAI(buffer.get(), u"p"_s);
         QTRY_COMPARE(buffer->text(), u"a"_s);

@@ -11,7 +11,6 @@
 #include <QCoroTask>
 #include <QSignalSpy>
 #include <QTest>
-
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -68,11 +67,11 @@ private Q_SLOTS:
         const QString both = contentBlock + u"这是用户的自我描述\n夜猫子 \n"_s;
         QTest::newRow("content and description twice") << content << userWith(u"夜猫子"_s) << both << both;
         const QString emptyDescription = contentBlock + u"这是用户的自我描述\n \n"_s;
-        QTest::newRow("empty description counts") << content << userWith(QString()) << emptyDescription
-                                                  << emptyDescription;
+        QTest::newRow("empty description counts")
+            << content << userWith(QString()) << emptyDescription << emptyDescription;
         const QString descriptionOnly = u"这是用户的自我描述\n夜猫子 \n"_s;
-        QTest::newRow("empty content") << std::optional<QString>(QString()) << userWith(u"夜猫子"_s)
-                                       << descriptionOnly << descriptionOnly;
+        QTest::newRow("empty content") << std::optional<QString>(QString()) << userWith(u"夜猫子"_s) << descriptionOnly
+                                       << descriptionOnly;
         QTest::newRow("nothing") << std::optional<QString>() << std::optional<User>() << QString() << QString();
     }
 
@@ -111,18 +110,19 @@ private Q_SLOTS:
         const QString prompt = getDecomposePrompt(todo);
         GlobalConfig::instance().setCurrentUser(std::nullopt);
         QVERIFY(upperInsertion(prompt).contains(u"学生 \n"_s));
-        QCOMPARE(log.lines, QStringList{prompt});
+        QCOMPARE(log.lines, QStringList { prompt });
     }
 
     void lineToStep_data()
     {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QStringList>("steps");
-        QTest::newRow("lines") << u"🧍 站起来\n📖 打开书"_s << QStringList{u"🧍 站起来"_s, u"📖 打开书"_s};
-        QTest::newRow("CRLF") << u"a\r\nb\r\n"_s << QStringList{u"a"_s, u"b"_s};
-        QTest::newRow("five lines, blank runs") << u"1\n\n\n2\n\n\n3\n\n\n4\n\n\n5"_s
-                                                << QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s};
-        QTest::newRow("numbering kept") << u"1. 站起来\n - 拿书 "_s << QStringList{u"1. 站起来"_s, u"- 拿书"_s};
+        QTest::newRow("lines") << u"🧍 站起来\n📖 打开书"_s
+                               << QStringList { u"🧍 站起来"_s, u"📖 打开书"_s };
+        QTest::newRow("CRLF") << u"a\r\nb\r\n"_s << QStringList { u"a"_s, u"b"_s };
+        QTest::newRow("five lines, blank runs")
+            << u"1\n\n\n2\n\n\n3\n\n\n4\n\n\n5"_s << QStringList { u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s };
+        QTest::newRow("numbering kept") << u"1. 站起来\n - 拿书 "_s << QStringList { u"1. 站起来"_s, u"- 拿书"_s };
         QTest::newRow("only blanks") << u" \n\t\n\r\n"_s << QStringList();
         QTest::newRow("empty") << QString() << QStringList();
     }
@@ -151,7 +151,7 @@ private Q_SLOTS:
         TodoController store;
         StoreRegistry::instance().put(&store);
         const TodoPtr todo = makeTodo(7, u"写论文"_s);
-        store.todosModel()->replaceAll({todo});
+        store.todosModel()->replaceAll({ todo });
 
         TextBuffer buffer;
         buffer.setText(u"上次的回答"_s);
@@ -163,8 +163,8 @@ private Q_SLOTS:
         otherPanel.setBuffer(&buffer);
         QSignalSpy busy(&panel, &BreakButtonState::decomposingChanged);
 
-        server.enqueue(FakeAiResponse::sse(
-            {FakeAiResponse::chunk(u"🧍 站起来\n"_s), FakeAiResponse::chunk(u"\n📖 打开"_s), FakeAiResponse::chunk(u"书"_s)}));
+        server.enqueue(FakeAiResponse::sse({ FakeAiResponse::chunk(u"🧍 站起来\n"_s),
+            FakeAiResponse::chunk(u"\n📖 打开"_s), FakeAiResponse::chunk(u"书"_s) }));
         QCoro::Task<> running = panel.decompose();
         QVERIFY(panel.decomposing());
         QVERIFY(otherPanel.decomposing());
@@ -180,7 +180,7 @@ private Q_SLOTS:
         QCOMPARE(todo->subtasks->at(1)->content.value(), u"📖 打开书"_s);
 
         // A refused stream leaves an empty step list (present, not absent) and frees the panel.
-        FakeAiResponse refused = FakeAiResponse::sse({FakeAiResponse::chunk(u"x"_s)});
+        FakeAiResponse refused = FakeAiResponse::sse({ FakeAiResponse::chunk(u"x"_s) });
         refused.status = 500;
         server.enqueue(refused);
         QCoro::waitFor(panel.decompose());
@@ -189,7 +189,7 @@ private Q_SLOTS:
         QVERIFY(!store.isDecomposing());
 
         // A task deleted while its answer streamed is not brought back.
-        server.enqueue(FakeAiResponse::sse({FakeAiResponse::chunk(u"a"_s)}, 100));
+        server.enqueue(FakeAiResponse::sse({ FakeAiResponse::chunk(u"a"_s) }, 100));
         QCoro::Task<> deleted = panel.decompose();
         store.todosModel()->clear();
         QCoro::waitFor(deleted);
@@ -204,7 +204,7 @@ private Q_SLOTS:
         FakeAiServer server;
         configureAiProviders(server);
         TextBuffer buffer;
-        server.enqueue(FakeAiResponse::sse({FakeAiResponse::chunk(u"👟 穿鞋\n🚪 出门"_s)}));
+        server.enqueue(FakeAiResponse::sse({ FakeAiResponse::chunk(u"👟 穿鞋\n🚪 出门"_s) }));
         const SubtaskList steps = QCoro::waitFor(streamDecomposition(makeTodo(1, u"跑步"_s), &buffer));
         QCOMPARE(steps.size(), 2);
         QVERIFY(server.requests.first().json()[u"messages"_s][0][u"content"_s].toString().contains(u"跑步"_s));

@@ -94,8 +94,8 @@ private Q_SLOTS:
         QTest::newRow("checked box") << u"- [x] 完成"_s << u"todo[[x]完成]"_s;
         QTest::newRow("open box without blank after") << u"- [ ]读书"_s << u"todo[[ ]读书]"_s;
         QTest::newRow("uppercase X is a bullet") << u"- [X] 完成"_s << u"ul[[X] 完成]"_s;
-        QTest::newRow("three kinds nested") << u"1. one\n   - a\n     - [x] t\n   - b\n2. two"_s
-                                            << u"ol[1.one{ul[a{todo[[x]t]},b]},2.two]"_s;
+        QTest::newRow("three kinds nested")
+            << u"1. one\n   - a\n     - [x] t\n   - b\n2. two"_s << u"ol[1.one{ul[a{todo[[x]t]},b]},2.two]"_s;
         QTest::newRow("kind change inside nesting") << u"- a\n  - b\n  1. c"_s << u"ul[a{ul[b]}] ol[1.c]"_s;
         QTest::newRow("deeper then shallower") << u"- a\n    - b\n  - c"_s << u"ul[a{ul[b]},c]"_s;
         QTest::newRow("tab indentation counts") << u"- a\n\t- b"_s << u"ul[a{ul[b]}]"_s;
@@ -104,8 +104,7 @@ private Q_SLOTS:
         QTest::newRow("code fence") << u"```cpp\n  int x;\n  return x;\n```\nafter"_s
                                     << u"code[cpp](int x;\n  return x;) p(after)"_s;
         QTest::newRow("unterminated fence") << u"```\na\n\nb"_s << u"code[](a\n\nb)"_s;
-        QTest::newRow("image drops the rest") << u" ![猫](https://x/cat.png) 之后"_s
-                                              << u"img(猫|https://x/cat.png)"_s;
+        QTest::newRow("image drops the rest") << u" ![猫](https://x/cat.png) 之后"_s << u"img(猫|https://x/cat.png)"_s;
         QTest::newRow("blank run gives one paragraph") << u"a\n\n\n\nb\nc\nd"_s << u"p(a) p() p(b) p(c) p(d)"_s;
         QTest::newRow("blank lines near the end each count") << u"a\n\n\n"_s << u"p(a) p() p() p()"_s;
         QTest::newRow("CRLF text") << u"# 标题\r\n- a\r\n正文\r\n"_s << u"h1(标题) ul[a] p(正文) p()"_s;

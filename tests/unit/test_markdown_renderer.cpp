@@ -11,7 +11,6 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -129,10 +128,11 @@ private Q_SLOTS:
         QStringList seen;
         for (MarkdownTextItem *text : texts)
             seen.append(text->text());
-        QCOMPARE(seen, (QStringList{u"一"_s, u"二"_s, u"三"_s, u"四"_s, u"五"_s, u"六"_s, u"正文 **粗**"_s, u"a"_s,
-                                    u"b"_s, u"c"_s, QString()}));
-        const QList<QColor> headings{QColor(0xFFF44336), QColor(0xFFFF9800), QColor(0xFF2196F3),
-                                     QColor(0xFF448AFF), QColor(Qt::black), QColor(Qt::black)};
+        QCOMPARE(seen,
+            (QStringList { u"一"_s, u"二"_s, u"三"_s, u"四"_s, u"五"_s, u"六"_s, u"正文 **粗**"_s, u"a"_s, u"b"_s,
+                u"c"_s, QString() }));
+        const QList<QColor> headings { QColor(0xFFF44336), QColor(0xFFFF9800), QColor(0xFF2196F3), QColor(0xFF448AFF),
+            QColor(Qt::black), QColor(Qt::black) };
         for (int i = 0; i < 6; ++i) {
             QCOMPARE(texts.at(i)->color(), headings.at(i));
             QVERIFY(texts.at(i)->bold());

@@ -7,7 +7,6 @@
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QTimer>
-
 #include <cstdio>
 
 using namespace Qt::StringLiterals;

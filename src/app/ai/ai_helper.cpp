@@ -18,7 +18,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QStringDecoder>
-
 #include <memory>
 #include <optional>
 
@@ -38,10 +37,10 @@ QList<ApiConfig> buildConfigs()
 {
     const InstallationSettings &s = GlobalConfig::instance().settings();
     return {
-        {s.minimaxKey, s.minimaxUrl, u"abab6.5s-chat"_s, u"/v1/text/chatcompletion_v2"_s},
-        {s.arkKey, s.arkUrl, u"deepseek-v3-250324"_s, u"/api/v3/chat/completions"_s},
-        {s.arkKey, s.arkUrl, u"doubao-1-5-lite-32k-250115"_s, u"/api/v3/chat/completions"_s},
-        {s.dashscopeKey, s.dashscopeUrl, u"qwen3.5-flash"_s, u"/compatible-mode/v1/chat/completions"_s},
+        { s.minimaxKey, s.minimaxUrl, u"abab6.5s-chat"_s, u"/v1/text/chatcompletion_v2"_s },
+        { s.arkKey, s.arkUrl, u"deepseek-v3-250324"_s, u"/api/v3/chat/completions"_s },
+        { s.arkKey, s.arkUrl, u"doubao-1-5-lite-32k-250115"_s, u"/api/v3/chat/completions"_s },
+        { s.dashscopeKey, s.dashscopeUrl, u"qwen3.5-flash"_s, u"/compatible-mode/v1/chat/completions"_s },
     };
 }
 
@@ -86,7 +85,7 @@ std::optional<QString> decodeBody(const QByteArray &body, const QString &content
     QString text = decoder.decode(body);
     if (decoder.hasError()) {
         *failure = decoder.name() == QByteArrayView("UTF-8") ? aifailure::notUtf8()
-                                                              : u"The answer cannot be read as "_s + charset;
+                                                             : u"The answer cannot be read as "_s + charset;
         return std::nullopt;
     }
     return text;
@@ -223,13 +222,13 @@ QCoro::Task<QString> AiHelper::chatWithAIwait(QString prompt)
     QNetworkReply *raw = reply.get();
     const auto *head = new HeadTimeout(raw, headTimeoutMs());
     bool tooLarge = false;
-    const QMetaObject::Connection sizeGuard = QObject::connect(
-        raw, &QNetworkReply::downloadProgress, raw, [raw, &tooLarge](qint64 received, qint64) {
-            if (received > kMaxOneShotBytes && !tooLarge) {
-                tooLarge = true;
-                raw->abort();
-            }
-        });
+    const QMetaObject::Connection sizeGuard
+        = QObject::connect(raw, &QNetworkReply::downloadProgress, raw, [raw, &tooLarge](qint64 received, qint64) {
+              if (received > kMaxOneShotBytes && !tooLarge) {
+                  tooLarge = true;
+                  raw->abort();
+              }
+          });
     co_await raw;
     QObject::disconnect(sizeGuard);
 

@@ -13,6 +13,7 @@ namespace quendra {
 
 namespace {
 
+// clang-format off
 const QString kRules =
     u"你是一个任务启动助手，为ADHD用户建立一个无压力的任务启动流程。\n"
     u"你需要帮助用户把一个大的任务拆解成一个两分钟内可以完成的启动任务列表，帮助用户克服开始的困难，成功开始任务。\n"
@@ -45,6 +46,7 @@ const QString kExample =
     u"\n"
     u"- 下面是用户的输入，请根据用户的输入进行拆解：\n"
     u"- 这是任务标题\n"_s;
+// clang-format on
 
 } // namespace
 

@@ -15,7 +15,7 @@ namespace {
 
 SseLineResult failure(const QString &message)
 {
-    return {SseLineResult::Kind::failure, message};
+    return { SseLineResult::Kind::failure, message };
 }
 
 } // namespace
@@ -41,7 +41,8 @@ QJsonValue firstChoice(const QJsonValue &answer, QString *message)
 
 SseLineResult handleSseLine(QByteArrayView rawLine)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QStringDecoder utf8(
+        QStringDecoder::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     const QString line = utf8.decode(rawLine);
     if (utf8.hasError())
         return failure(aifailure::notUtf8());
@@ -51,7 +52,7 @@ SseLineResult handleSseLine(QByteArrayView rawLine)
         return {};
     const QStringView payload = QStringView(line).mid(prefix.size());
     if (payload == u"[DONE]")
-        return {SseLineResult::Kind::done, {}};
+        return { SseLineResult::Kind::done, {} };
 
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(payload.toUtf8(), &error);
@@ -74,7 +75,7 @@ SseLineResult handleSseLine(QByteArrayView rawLine)
         return {};
     if (!content.isString())
         return failure(aifailure::contentNotText());
-    return {SseLineResult::Kind::content, content.toString()};
+    return { SseLineResult::Kind::content, content.toString() };
 }
 
 } // namespace quendra

@@ -4,8 +4,7 @@ namespace quendra {
 
 TextBuffer::TextBuffer(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 void TextBuffer::setText(const QString &text)
 {

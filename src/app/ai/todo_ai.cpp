@@ -12,6 +12,7 @@ namespace quendra {
 namespace {
 
 // Colons: full-width after the two example headings, ASCII after the last line.
+// clang-format off
 const QString kTaggingRules =
     u"为我的任务设定emoji，以及评估难度。\n"
     u"- 我的任务是一行一个\n"
@@ -30,6 +31,7 @@ const QString kTaggingRules =
     u"✍\uFE0F,2\n"
     u"\n"
     u"我的任务是:\n"_s;
+// clang-format on
 
 } // namespace
 

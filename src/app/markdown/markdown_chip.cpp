@@ -43,12 +43,11 @@ QSizeF MarkdownChip::intrinsicSize(QTextDocument *doc, int, const QTextFormat &f
 {
     const QFontMetricsF metrics(chipFont(doc));
     const qreal textWidth = metrics.horizontalAdvance(format.property(tagProperty).toString());
-    return {kPadding + kIconSize + kGap + textWidth + kPadding,
-            kPadding + std::max(kIconSize, metrics.height()) + kPadding};
+    return { kPadding + kIconSize + kGap + textWidth + kPadding,
+        kPadding + std::max(kIconSize, metrics.height()) + kPadding };
 }
 
-void MarkdownChip::drawObject(QPainter *painter, const QRectF &rect, QTextDocument *doc, int,
-                              const QTextFormat &format)
+void MarkdownChip::drawObject(QPainter *painter, const QRectF &rect, QTextDocument *doc, int, const QTextFormat &format)
 {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -69,7 +68,7 @@ void MarkdownChip::drawObject(QPainter *painter, const QRectF &rect, QTextDocume
     painter->setFont(chipFont(doc));
     painter->setPen(Qt::white);
     const QRectF textRect(rect.left() + kPadding + kIconSize + kGap, rect.top(),
-                          rect.width() - 2 * kPadding - kIconSize - kGap, rect.height());
+        rect.width() - 2 * kPadding - kIconSize - kGap, rect.height());
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, format.property(tagProperty).toString());
     painter->restore();
 }

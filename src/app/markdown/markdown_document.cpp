@@ -20,8 +20,7 @@ QVariantList parseToVariant(const QString &source)
 MarkdownDocument::MarkdownDocument(QObject *parent)
     : QObject(parent)
     , m_nodes(parseToVariant(QString())) // an empty text is one empty paragraph
-{
-}
+{ }
 
 void MarkdownDocument::setSource(const QString &source)
 {

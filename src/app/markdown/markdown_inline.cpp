@@ -18,9 +18,13 @@ QList<InlineSpan> inlineSpans(const QString &text)
 {
     // Group of each alternative's opening delimiter, and the style it gives its content.
     static constexpr std::pair<int, InlineSpan::Style> kAlternatives[] = {
-        {1, InlineSpan::Style::boldItalic}, {3, InlineSpan::Style::bold}, {5, InlineSpan::Style::bold},
-        {7, InlineSpan::Style::italic}, {9, InlineSpan::Style::strike}, {11, InlineSpan::Style::code},
-        {13, InlineSpan::Style::tag},
+        { 1, InlineSpan::Style::boldItalic },
+        { 3, InlineSpan::Style::bold },
+        { 5, InlineSpan::Style::bold },
+        { 7, InlineSpan::Style::italic },
+        { 9, InlineSpan::Style::strike },
+        { 11, InlineSpan::Style::code },
+        { 13, InlineSpan::Style::tag },
     };
     QList<InlineSpan> spans;
     qsizetype last = 0;
@@ -28,17 +32,17 @@ QList<InlineSpan> inlineSpans(const QString &text)
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         if (m.capturedStart() > last)
-            spans.append({InlineSpan::Style::plain, text.mid(last, m.capturedStart() - last)});
+            spans.append({ InlineSpan::Style::plain, text.mid(last, m.capturedStart() - last) });
         for (const auto &[group, style] : kAlternatives) {
             if (m.hasCaptured(group)) {
-                spans.append({style, m.captured(group + 1)});
+                spans.append({ style, m.captured(group + 1) });
                 break;
             }
         }
         last = m.capturedEnd();
     }
     if (last < text.size())
-        spans.append({InlineSpan::Style::plain, text.mid(last)});
+        spans.append({ InlineSpan::Style::plain, text.mid(last) });
     return spans;
 }
 

@@ -47,8 +47,7 @@ const QRegularExpression &MarkdownParser::headingPattern()
 
 const QRegularExpression &MarkdownParser::listLinePattern()
 {
-    static const QRegularExpression re
-        = markdownPattern(u"^(\\s*)(?:(-\\s\\[( |x)\\].*)|(-\\s+.*)|(\\d+\\.\\s+.*))"_s);
+    static const QRegularExpression re = markdownPattern(u"^(\\s*)(?:(-\\s\\[( |x)\\].*)|(-\\s+.*)|(\\d+\\.\\s+.*))"_s);
     return re;
 }
 
@@ -83,7 +82,7 @@ MarkdownNode MarkdownParser::parseList(ParserState &state, const QRegularExpress
             break; // left for the caller, which starts a new list with it
 
         ++state.index;
-        QVariantMap data{{u"text"_s, line.text}};
+        QVariantMap data { { u"text"_s, line.text } };
         if (kind == u"ol")
             data.insert(u"number"_s, line.number);
         if (kind == u"todo")
@@ -91,16 +90,16 @@ MarkdownNode MarkdownParser::parseList(ParserState &state, const QRegularExpress
         if (state.index < state.lines.size()) {
             const QRegularExpressionMatch next = listPattern.match(state.lines.at(state.index));
             if (next.hasMatch() && next.capturedLength(1) > indent)
-                data.insert(u"children"_s, QVariantList{parseList(state, listPattern).toVariant()});
+                data.insert(u"children"_s, QVariantList { parseList(state, listPattern).toVariant() });
         }
-        items.append(MarkdownNode{kind + u"_item"_s, data}.toVariant());
+        items.append(MarkdownNode { kind + u"_item"_s, data }.toVariant());
     }
-    return {kind, items};
+    return { kind, items };
 }
 
 QList<MarkdownNode> MarkdownParser::parse() const
 {
-    ParserState state{m_source.split(u'\n'), 0};
+    ParserState state { m_source.split(u'\n'), 0 };
     const qsizetype n = state.lines.size();
     QList<MarkdownNode> nodes;
     while (state.index < n) {
@@ -108,7 +107,7 @@ QList<MarkdownNode> MarkdownParser::parse() const
         const QString trimmed = line.trimmed();
 
         if (trimmed.isEmpty()) {
-            nodes.append({u"paragraph"_s, QString()});
+            nodes.append({ u"paragraph"_s, QString() });
             // A run of blank lines gives one empty paragraph, unless it is close to the end.
             if (state.index + 1 < n - 2) {
                 while (state.index + 1 < n && state.lines.at(state.index + 1).trimmed().isEmpty())
@@ -118,12 +117,13 @@ QList<MarkdownNode> MarkdownParser::parse() const
             continue;
         }
         if (trimmed == u"---") {
-            nodes.append({u"hr"_s, QVariant()});
+            nodes.append({ u"hr"_s, QVariant() });
             ++state.index;
             continue;
         }
         if (const QRegularExpressionMatch m = headingPattern().match(line); m.hasMatch()) {
-            nodes.append({u"header"_s, QVariantMap{{u"level"_s, int(m.capturedLength(1))}, {u"text"_s, m.captured(2)}}});
+            nodes.append({ u"header"_s,
+                QVariantMap { { u"level"_s, int(m.capturedLength(1)) }, { u"text"_s, m.captured(2) } } });
             ++state.index;
             continue;
         }
@@ -141,16 +141,16 @@ QList<MarkdownNode> MarkdownParser::parse() const
                     break;
                 code += codeLine + u'\n';
             }
-            nodes.append({u"code"_s, QVariantMap{{u"language"_s, language}, {u"code"_s, code.trimmed()}}});
+            nodes.append({ u"code"_s, QVariantMap { { u"language"_s, language }, { u"code"_s, code.trimmed() } } });
             continue;
         }
         if (const QRegularExpressionMatch m = imagePattern().match(trimmed); m.hasMatch()) {
             // Anything after the closing parenthesis is dropped.
-            nodes.append({u"image"_s, QVariantMap{{u"alt"_s, m.captured(1)}, {u"src"_s, m.captured(2)}}});
+            nodes.append({ u"image"_s, QVariantMap { { u"alt"_s, m.captured(1) }, { u"src"_s, m.captured(2) } } });
             ++state.index;
             continue;
         }
-        nodes.append({u"paragraph"_s, trimmed});
+        nodes.append({ u"paragraph"_s, trimmed });
         ++state.index;
     }
     return nodes;

@@ -22,8 +22,7 @@ class MarkdownParser
 public:
     explicit MarkdownParser(QString source)
         : m_source(std::move(source))
-    {
-    }
+    { }
 
     /// The top-level blocks, top to bottom.
     QList<MarkdownNode> parse() const;

@@ -47,14 +47,14 @@ void MarkdownTextItem::setText(const QString &text)
     Q_EMIT textChanged();
 }
 
-#define QUENDRA_STYLE_SETTER(Setter, Type, member)                                                                 \
-    void MarkdownTextItem::Setter(Type value)                                                                      \
-    {                                                                                                              \
-        if (member == value)                                                                                       \
-            return;                                                                                                \
-        member = value;                                                                                            \
-        rebuild();                                                                                                 \
-        Q_EMIT styleChanged();                                                                                     \
+#define QUENDRA_STYLE_SETTER(Setter, Type, member)                                                                     \
+    void MarkdownTextItem::Setter(Type value)                                                                          \
+    {                                                                                                                  \
+        if (member == value)                                                                                           \
+            return;                                                                                                    \
+        member = value;                                                                                                \
+        rebuild();                                                                                                     \
+        Q_EMIT styleChanged();                                                                                         \
     }
 
 QUENDRA_STYLE_SETTER(setColor, const QColor &, m_color)
@@ -71,7 +71,7 @@ QVariantList MarkdownTextItem::spans() const
     QVariantList list;
     const QList<InlineSpan> runs = inlineSpans(m_text);
     for (const InlineSpan &span : runs)
-        list.append(QVariantMap{{u"style"_s, inlineStyleName(span.style)}, {u"text"_s, span.text}});
+        list.append(QVariantMap { { u"style"_s, inlineStyleName(span.style) }, { u"text"_s, span.text } });
     return list;
 }
 
@@ -113,7 +113,7 @@ void MarkdownTextItem::rebuild()
             break;
         case InlineSpan::Style::code:
             format = plain;
-            format.setFontFamilies({u"monospace"_s});
+            format.setFontFamilies({ u"monospace"_s });
             format.setFontFixedPitch(true);
             format.setBackground(kCodeBackground);
             break;

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <QColor>
-#include <QTextFormat>
 #include <QQuickPaintedItem>
+#include <QTextFormat>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
-
 #include <memory>
 
 class QTextDocument;
