@@ -68,7 +68,7 @@ QCoro::Task<BackendClient::Response> BackendClient::send(Method method, const QS
     if (body)
         request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
 
-    QNetworkAccessManager &nam = network();
+    QNetworkAccessManager &nam = *network();
     QNetworkReply *raw = nullptr;
     switch (method) {
     case Method::get:

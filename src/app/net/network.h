@@ -4,7 +4,8 @@ class QNetworkAccessManager;
 
 namespace quendra {
 
-/// The process's one QNetworkAccessManager (GUI thread), shared by every HTTP exchange.
-QNetworkAccessManager &network();
+/// The process's one network access manager, created on first use and owned by the application
+/// object (it goes away with it). Every HTTP exchange of the app goes through it.
+QNetworkAccessManager *network();
 
 } // namespace quendra
