@@ -281,6 +281,25 @@ QCoro::Task<TodoList> TodoController::getCompletedTodos()
     }
 }
 
+// Completion rewards arrive with the rewards work; these keep callers building meanwhile.
+QCoro::Task<bool> TodoController::CompeleteTask(TodoPtr todo)
+{
+    setFocusTodo(-1);
+    todo->completeTime = Clock::instance().now();
+    co_await updateTodo(todo);
+    co_return true;
+}
+
+QCoro::Task<> TodoController::smallReward(SmallReward)
+{
+    co_return;
+}
+
+int TodoController::_getComboCount() const
+{
+    return 0;
+}
+
 QList<QPair<QDate, TodoList>> TodoController::groupTodosByDate(const TodoList &todos)
 {
     QMap<QDate, TodoList> groups;
