@@ -7,7 +7,7 @@ QUENDRA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 # shellcheck disable=SC2086
 quendra_install_packages $QUENDRA_BUILD_PACKAGES $QUENDRA_RUNTIME_PACKAGES
-quendra_configure_and_build "$QUENDRA_ROOT/build" --target quendra
+quendra_configure_and_build "$QUENDRA_ROOT/build" --target quendra quendra-server
 
 app="$QUENDRA_ROOT/build/bin/quendra"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

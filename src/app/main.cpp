@@ -4,6 +4,7 @@
 #include "hardware/sound_service.h"
 #include "log.h"
 #include "my_app.h"
+#include "net/embedded_backend.h"
 #include "platform/app_lifecycle.h"
 #include "platform/platform_registry.h"
 #include "platform/window_manager_service.h"
@@ -31,6 +32,8 @@ void bindToolkit()
     QGuiApplication::setFont(font);
     GlobalConfig::instance().setSettings(InstallationSettings::load(InstallationSettings::defaultConfigPath()));
     AppLifecycle::instance().attachToApplication();
+    // Started now so it is up by the time the stores exist; awaited just before they do.
+    EmbeddedBackend::instance().startIfNeeded();
 }
 
 void loadRoot(QQuickView *view, const QString &file)
@@ -63,6 +66,9 @@ QCoro::Task<> main()
 
     co_await AppSettings::instance().init();
     co_await SoundService::init();
+    // No store may send a request before the backend URL is known; a failed start has already
+    // told the user, and the stores then fail their requests the usual way.
+    co_await EmbeddedBackend::instance().ready();
 
     auto *app = new MyApp; // the root state lives as long as the program
     app->start();

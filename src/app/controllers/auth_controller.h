@@ -9,13 +9,15 @@ class QJSEngine;
 
 namespace quendra {
 
-/// The sign-in state: the bearer token and whether one is held.
+/// The sign-in state: the bearer token every backend request carries and whether one is held;
+/// sign-in, registration, sign-out and the self-description.
 class AuthController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool isLoggedIn READ isLoggedIn NOTIFY isLoggedInChanged)
+    Q_PROPERTY(bool lastErrorWasNetwork READ lastErrorWasNetwork NOTIFY lastErrorWasNetworkChanged)
 
 public:
     explicit AuthController(QObject *parent = nullptr);
@@ -26,19 +28,30 @@ public:
 
     bool isLoggedIn() const { return m_isLoggedIn; }
     QString token() const { return m_token; }
+    /// Whether the last sign-in, registration or description update failed for want of an
+    /// answer (no connection) rather than being refused.
+    bool lastErrorWasNetwork() const { return m_lastErrorWasNetwork; }
 
     QCoro::Task<> checkLoginStatus();
+    QCoro::Task<bool> login(QString name, QString password);
+    QCoro::Task<bool> registerUser(QString name, QString password);
+    QCoro::Task<> logout();
+    QCoro::Task<bool> updateUserDescription(QString text);
 
 Q_SIGNALS:
     void isLoggedInChanged();
     void tokenChanged();
-
-protected:
-    void setToken(const QString &token);
-    void setLoggedIn(bool loggedIn);
+    void lastErrorWasNetworkChanged();
+    /// Sign-out finished: the navigation returns to the sign-in screen.
+    void loggedOut();
 
 private:
+    void setToken(const QString &token);
+    void setLoggedIn(bool loggedIn);
+    void setLastErrorWasNetwork(bool network);
+
     bool m_isLoggedIn = false;
+    bool m_lastErrorWasNetwork = false;
     QString m_token;
 };
 

@@ -1,23 +1,59 @@
 #pragma once
 
+#include "models/reward_item_list_model.h"
+#include "reward_pool.h"
+#include "tip.h"
+
+#include <QCoroTask>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 class QQmlEngine;
 class QJSEngine;
 
 namespace quendra {
 
-/// The reward side of the account: inventory, reward pool, points and tips.
+/// The reward side of the account: the inventory, the reward pool, balance changes and the
+/// saving of the tip list. The balance itself is TodoController::points.
 class RewardController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    Q_PROPERTY(quendra::RewardItemListModel *rewardItems READ rewardItemsModel CONSTANT)
+    Q_PROPERTY(bool hasRewardPool READ hasRewardPool NOTIFY rewardPoolChanged)
+    Q_PROPERTY(QStringList poolRewards READ poolRewards NOTIFY rewardPoolChanged)
 
 public:
     explicit RewardController(QObject *parent = nullptr);
     static RewardController *create(QQmlEngine *, QJSEngine *);
+
+    RewardItemListModel *rewardItemsModel() { return &m_rewardItems; }
+    const QList<RewardItem> &rewardItems() const { return m_rewardItems.items(); }
+    const std::optional<RewardPool> &rewardPool() const { return m_rewardPool; }
+    void setRewardPool(std::optional<RewardPool> pool);
+    bool hasRewardPool() const { return m_rewardPool.has_value(); }
+    QStringList poolRewards() const { return m_rewardPool ? m_rewardPool->rewards : QStringList(); }
+
+    /// The new balance, or 0 on failure. The caller sets TodoController::points from it.
+    QCoro::Task<qint64> addPoints(qint64 points);
+    /// The new balance (also set on TodoController::points). Throws BackendError on failure;
+    /// a refusal for want of points carries the message "Exception: Insufficient points".
+    QCoro::Task<qint64> deductPoints(qint64 points);
+    QCoro::Task<> createRewardItem(QString text);
+    QCoro::Task<> deleteRewardItem(qint64 id);
+    QCoro::Task<> createOrUpdateRewardPool(QStringList texts);
+    /// The tips as stored by the backend, or an empty list on failure.
+    QCoro::Task<QList<Tip>> setTips(QList<Tip> tips);
+
+Q_SIGNALS:
+    void rewardPoolChanged();
+
+private:
+    RewardItemListModel m_rewardItems;
+    std::optional<RewardPool> m_rewardPool;
 };
 
 } // namespace quendra

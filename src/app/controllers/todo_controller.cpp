@@ -1,9 +1,22 @@
 #include "todo_controller.h"
 
+#include "global_config.h"
+#include "json_reader.h"
+#include "json_writer.h"
 #include "log.h"
+#include "net/backend_client.h"
+#include "notices/neo_snackbar.h"
 #include "platform/clock.h"
+#include "platform/platform_registry.h"
+#include "platform/preferences_service.h"
+#include "reward_controller.h"
 #include "settings/app_settings.h"
 #include "store_registry.h"
+#include "todo_template_controller.h"
+
+#include <QJsonDocument>
+#include <QMap>
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -77,75 +90,285 @@ void TodoController::setHomeMinimalMode(bool minimal)
     Q_EMIT homeMinimalModeChanged();
 }
 
-// The backend operations below are filled in with the protocol client.
+namespace {
+
+using Method = BackendClient::Method;
+const auto kCacheKey = u"todo_data"_s;
+// The backend's clock runs this far behind the wall clock the user sees.
+constexpr qint64 kBackendOffsetSecs = 28800;
+
+PreferencesService *preferences()
+{
+    return PlatformRegistry::instance().lookup<PreferencesService>(channel::preferences);
+}
+
+TodoList readTodos(const BackendClient::Response &response)
+{
+    return json::listFrom(response.json(), &Todo::fromJson);
+}
+
+BackendError missingId()
+{
+    return BackendError(BackendError::Kind::refused, u"Exception: Todo has no id"_s);
+}
+
+} // namespace
 
 QCoro::Task<> TodoController::fetchAllTodos()
 {
     const qint64 started = Clock::instance().monotonicMs();
+    QPointer<TodoController> self(this);
+    try {
+        std::optional<MyDataResponse> data = co_await getMyData();
+        if (!data) {
+            showNeoSnack(u"提示"_s, u"网络连接失败"_s, true);
+        } else if (self) {
+            co_await _saveToLocalStorage(*data);
+            if (self)
+                _updateUIWithData(*data);
+        }
+    } catch (const std::exception &error) {
+        logLine(u"Error fetching todos: "_s + describe(error));
+    }
     logLine(u"fetchAllTodos took %1ms"_s.arg(Clock::instance().monotonicMs() - started));
-    co_return;
 }
 
 QCoro::Task<std::optional<MyDataResponse>> TodoController::getMyData()
 {
-    co_return std::nullopt;
+    try {
+        const QString path =
+            u"/FocusItem/getmydataV2?TodayStr="_s + Clock::instance().now().date().toString(u"yyyyMMdd"_s);
+        const auto response = co_await BackendClient::instance().send(Method::get, path);
+        if (response.status != 200)
+            throw BackendError::refused(u"Failed to load data"_s, response.status);
+        co_return MyDataResponse::fromJson(json::asObject(response.json(), u"snapshot"), Clock::instance().now());
+    } catch (const std::exception &error) {
+        logLine(u"Error fetching data: "_s + describe(error));
+        co_return std::nullopt;
+    }
 }
 
 QCoro::Task<> TodoController::fetchLocal()
 {
-    co_return;
+    std::optional<MyDataResponse> data = co_await _loadFromLocalStorage();
+    if (!data)
+        co_return;
+    logLine(u"fetch local success"_s);
+    _updateUIWithData(*data);
+    logLine(u"Loaded initial data from local storage"_s);
 }
 
-QCoro::Task<bool> TodoController::createTodo(TodoList)
+QCoro::Task<bool> TodoController::createTodo(TodoList todos)
 {
-    co_return false;
+    std::optional<TodoList> created = co_await createTodoAndReturn(std::move(todos));
+    co_return created.has_value();
 }
 
-QCoro::Task<std::optional<TodoList>> TodoController::createTodoAndReturn(TodoList)
+QCoro::Task<std::optional<TodoList>> TodoController::createTodoAndReturn(TodoList todos)
 {
-    co_return std::nullopt;
+    QPointer<TodoController> self(this);
+    try {
+        const QByteArray body = todosToJson(todos);
+        const auto response = co_await BackendClient::instance().send(Method::post, u"/FocusItem/list"_s, body);
+        if (response.status != 200)
+            throw BackendError::refused(u"Failed to create todo"_s, response.status);
+        TodoList created = readTodos(response);
+        if (self)
+            m_todos.append(created);
+        co_return created;
+    } catch (const std::exception &error) {
+        logLine(u"Error creating todo: "_s + describe(error));
+        co_return std::nullopt;
+    }
 }
 
-QCoro::Task<bool> TodoController::updateTodo(TodoPtr, bool)
+QCoro::Task<bool> TodoController::updateTodo(TodoPtr todo, bool isRefresh)
 {
-    co_return false;
+    QPointer<TodoController> self(this);
+    try {
+        // Without an id there is no path to send to; the task was never created.
+        if (!todo || !todo->id)
+            throw missingId();
+        const qint64 id = *todo->id;
+        const QByteArray body = todo->toJson();
+        const QString path = u"/FocusItem/"_s + QString::number(id);
+        const auto response = co_await BackendClient::instance().send(Method::put, path, body);
+        if (response.status != 204)
+            throw BackendError::refused(u"Failed to update todo"_s, response.status);
+        if (self) {
+            const int row = m_todos.indexOfId(id);
+            if (row >= 0) {
+                m_todos.replaceAt(row, todo);
+                if (isRefresh)
+                    m_todos.notifyChanged();
+            }
+        }
+        co_return true;
+    } catch (const std::exception &error) {
+        logLine(u"Error updating todo: "_s + describe(error));
+        co_return false;
+    }
 }
 
-QCoro::Task<bool> TodoController::deleteTodo(qint64)
+QCoro::Task<bool> TodoController::deleteTodo(qint64 id)
 {
-    co_return false;
+    QPointer<TodoController> self(this);
+    try {
+        const QString path = u"/FocusItem/"_s + QString::number(id);
+        const auto response = co_await BackendClient::instance().send(Method::del, path);
+        if (response.status != 204)
+            throw BackendError::refused(u"Failed to delete todo"_s, response.status);
+        if (self) {
+            m_todos.removeIf([id](const TodoPtr &t) { return t->id == id; });
+            if (m_focusTodo && m_focusTodo->id == id)
+                assignFocusTodo(nullptr);
+        }
+        co_return true;
+    } catch (const std::exception &error) {
+        logLine(u"Error deleting todo: "_s + describe(error));
+        co_return false;
+    }
 }
 
-QCoro::Task<bool> TodoController::updateIndex(QList<QPair<qint64, int>>)
+QCoro::Task<bool> TodoController::updateIndex(QList<QPair<qint64, int>> indices)
 {
-    co_return false;
+    try {
+        JsonWriter w;
+        w.beginObject();
+        for (const auto &[id, index] : std::as_const(indices))
+            w.field(QString::number(id), index);
+        w.endObject();
+        const QByteArray body = w.take();
+        const auto response = co_await BackendClient::instance().send(Method::put, u"/FocusItem/updateindex"_s, body);
+        if (response.status != 204)
+            throw BackendError::refused(u"Failed to update indices"_s, response.status);
+        co_return true;
+    } catch (const std::exception &error) {
+        logLine(u"Error updating indices: "_s + describe(error));
+        co_return false;
+    }
 }
 
-QCoro::Task<bool> TodoController::setFocusTodo(qint64)
+QCoro::Task<bool> TodoController::setFocusTodo(qint64 id)
 {
-    co_return false;
+    assignFocusTodo(m_todos.findById(id));
+    try {
+        const QByteArray body = QByteArray::number(id);
+        const auto response = co_await BackendClient::instance().send(Method::post, u"/FocusItem/setfocus"_s, body);
+        if (response.status != 200)
+            throw BackendError::refused(u"Failed to set focus todo"_s, response.status);
+        // Stamped on the backend's clock; reaches the backend with the task's next update.
+        if (m_focusTodo && !m_focusTodo->startTime)
+            m_focusTodo->startTime = Clock::instance().now().addSecs(-kBackendOffsetSecs);
+        co_return true;
+    } catch (const std::exception &error) {
+        logLine(u"Error setting focus todo: "_s + describe(error));
+        co_return false;
+    }
 }
 
 QCoro::Task<TodoList> TodoController::getCompletedTodos()
 {
-    co_return TodoList();
+    try {
+        const auto response = co_await BackendClient::instance().send(Method::get, u"/FocusItem"_s);
+        if (response.status != 200)
+            co_return TodoList();
+        co_return readTodos(response);
+    } catch (const std::exception &error) {
+        // The calendar waits for a list; a failed exchange shows as an empty history.
+        logLine(u"Error fetching completed todos: "_s + describe(error));
+        co_return TodoList();
+    }
 }
 
-QList<QPair<QDate, TodoList>> TodoController::groupTodosByDate(const TodoList &)
+// Completion rewards arrive with the rewards work; these keep callers building meanwhile.
+QCoro::Task<bool> TodoController::CompeleteTask(TodoPtr todo)
 {
-    return {};
+    setFocusTodo(-1);
+    todo->completeTime = Clock::instance().now();
+    co_await updateTodo(todo);
+    co_return true;
 }
 
-void TodoController::_updateUIWithData(const MyDataResponse &) {}
-
-QCoro::Task<> TodoController::_saveToLocalStorage(const MyDataResponse &)
+QCoro::Task<> TodoController::smallReward(SmallReward)
 {
     co_return;
 }
 
+int TodoController::_getComboCount() const
+{
+    return 0;
+}
+
+QList<QPair<QDate, TodoList>> TodoController::groupTodosByDate(const TodoList &todos)
+{
+    QMap<QDate, TodoList> groups;
+    for (const TodoPtr &todo : todos) {
+        if (!todo->completeTime)
+            continue;
+        if (todo->completeTime->isUtc())
+            todo->completeTime = todo->completeTime->toLocal();
+        groups[todo->completeTime->date()].append(todo);
+    }
+    QList<QPair<QDate, TodoList>> out;
+    out.reserve(groups.size());
+    for (auto it = groups.end(); it != groups.begin();) {
+        --it;
+        out.append({it.key(), it.value()});
+    }
+    return out;
+}
+
+void TodoController::_updateUIWithData(const MyDataResponse &data)
+{
+    auto &stores = StoreRegistry::instance();
+    m_todos.replaceAll(data.items);
+    GlobalConfig::instance().setCurrentUser(data.user);
+    setPoints(data.user ? data.user->points : 0);
+    if (auto *templates = stores.find<TodoTemplateController>())
+        templates->templatesModel()->replaceAll(data.todoTemplates);
+    if (auto *rewards = stores.find<RewardController>()) {
+        rewards->rewardItemsModel()->replaceAll(data.rewardItems);
+        rewards->setRewardPool(data.rewardPools.isEmpty() ? std::nullopt
+                                                          : std::optional<RewardPool>(data.rewardPools.first()));
+    }
+    if (data.user) {
+        const TodoPtr focus = m_todos.findById(data.user->focusItemId);
+        assignFocusTodo(focus && !focus->isCompleted() ? focus : nullptr);
+    }
+    setTips(data.user ? data.user->tips : QList<Tip>());
+    setIsTipVisible(true);
+}
+
+QCoro::Task<> TodoController::_saveToLocalStorage(const MyDataResponse &data)
+{
+    PreferencesService *prefs = preferences();
+    if (!prefs)
+        co_return;
+    const QString text = QString::fromUtf8(data.toJson());
+    const bool saved = co_await prefs->setValue(kCacheKey, text);
+    if (saved)
+        logLine(u"Saved data to local storage"_s);
+    else
+        logLine(u"Error saving to local storage: the preference store refused the write"_s);
+}
+
 QCoro::Task<std::optional<MyDataResponse>> TodoController::_loadFromLocalStorage()
 {
-    co_return std::nullopt;
+    PreferencesService *prefs = preferences();
+    if (!prefs)
+        co_return std::nullopt;
+    const std::optional<QString> text = prefs->getString(kCacheKey);
+    if (!text || text->isEmpty())
+        co_return std::nullopt;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        logLine(u"Error loading from local storage: "_s
+                + (error.error != QJsonParseError::NoError ? error.errorString() : u"not a JSON object"_s));
+        co_return std::nullopt;
+    }
+    co_return MyDataResponse::fromJson(doc.object(), Clock::instance().now());
 }
 
 } // namespace quendra

@@ -17,6 +17,18 @@ class QJSEngine;
 
 namespace quendra {
 
+/// The arguments of a reward payout; the defaults are those of a small success.
+struct SmallReward
+{
+    int comboCount = 0;
+    bool isShowPointAnimation = true;
+    bool isTaskCompletion = false;
+    int min = 1;
+    int max = 1000;
+    /// The confetti's lifetime in animation frames.
+    int tick = 300;
+};
+
 /// The task store: the account snapshot, its local cache, every change of a task, and the values
 /// the home screen's panels share.
 class TodoController : public QObject
@@ -78,6 +90,14 @@ public:
     QCoro::Task<bool> updateIndex(QList<QPair<qint64, int>> indices);
     QCoro::Task<bool> setFocusTodo(qint64 id);
     QCoro::Task<TodoList> getCompletedTodos();
+
+    // Completion rewards
+    /// Completes the task, pays the task reward by level and combo and celebrates; always true.
+    QCoro::Task<bool> CompeleteTask(TodoPtr todo);
+    /// Pays a random amount in [min, max] and runs the celebration.
+    QCoro::Task<> smallReward(SmallReward reward = {});
+    /// Length of the newest chain of completions at most 60 whole minutes apart.
+    int _getComboCount() const;
 
     /// Completed tasks grouped by local completion date, newest date first. UTC completion
     /// times are converted to local time in place.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "models/template_list_model.h"
+
+#include <QCoroTask>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -8,16 +11,30 @@ class QJSEngine;
 
 namespace quendra {
 
-/// The user's task templates.
+/// The user's task templates. Every change is followed by a fresh load of the list, except
+/// reordering, which the template screen has already done locally.
 class TodoTemplateController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    Q_PROPERTY(quendra::TemplateListModel *templates READ templatesModel CONSTANT)
 
 public:
     explicit TodoTemplateController(QObject *parent = nullptr);
     static TodoTemplateController *create(QQmlEngine *, QJSEngine *);
+
+    TemplateListModel *templatesModel() { return &m_templates; }
+    const QList<TodoTemplate> &templates() const { return m_templates.items(); }
+
+    QCoro::Task<> loadTemplates();
+    QCoro::Task<> addTemplate(TodoTemplate t);
+    QCoro::Task<> updateTemplate(qint64 id, TodoTemplate t);
+    QCoro::Task<> deleteTemplate(qint64 id);
+    QCoro::Task<> reorderTemplates(QList<qint64> ids);
+
+private:
+    TemplateListModel m_templates;
 };
 
 } // namespace quendra

@@ -1,0 +1,95 @@
+#include "auth.h"
+#include "backend_clock.h"
+#include "database.h"
+#include "http_error.h"
+#include "json_body.h"
+#include "json_reader.h"
+#include "json_writer.h"
+#include "router.h"
+#include "routes.h"
+#include "session_repository.h"
+#include "user_repository.h"
+
+#include <httplib.h>
+
+using namespace Qt::StringLiterals;
+
+namespace quendra::server {
+
+namespace {
+
+constexpr qsizetype kMaxNameLength = 64;
+constexpr qsizetype kMaxPasswordBytes = 1024;
+
+struct SignInForm
+{
+    QString name;
+    QString password;
+
+    // The texts are taken as sent: no trimming, blanks count.
+    static SignInForm read(const httplib::Request &request)
+    {
+        const QJsonObject object = body::object(request);
+        return { json::reqString(object, "Username"_L1), json::reqString(object, "Password"_L1) };
+    }
+};
+
+void signIn(const httplib::Request &request, httplib::Response &response, Database &db)
+{
+    const SignInForm form = SignInForm::read(request);
+    const auto credentials = UserRepository(db).credentials(form.name);
+    if (!credentials) {
+        auth::verifyAgainstNothing(form.password);
+        throw HttpError(401, "Wrong name or password");
+    }
+    if (!auth::verifyPassword(credentials->passwordHash, form.password))
+        throw HttpError(401, "Wrong name or password");
+
+    const QString token = auth::newToken();
+    SessionRepository(db).create(credentials->id, auth::tokenDigest(token), backendNow());
+    JsonWriter w;
+    w.beginObject().field(u"token", token).endObject();
+    sendJson(response, 200, w.text());
+}
+
+void registerUser(const httplib::Request &request, httplib::Response &response, Database &db)
+{
+    const SignInForm form = SignInForm::read(request);
+    if (form.name.isEmpty() || form.password.isEmpty())
+        throw HttpError::badRequest("Name and password must not be empty");
+    if (form.name.size() > kMaxNameLength || form.password.toUtf8().size() > kMaxPasswordBytes)
+        throw HttpError::badRequest("Name or password too long");
+
+    UserRepository users(db);
+    // Spare the expensive hash for a name that is already taken; create checks again.
+    if (users.credentials(form.name))
+        throw HttpError(409, "Name taken");
+    const auto id = users.create(form.name, auth::hashPassword(form.password), backendNow());
+    if (!id)
+        throw HttpError(409, "Name taken");
+    JsonWriter w;
+    w.beginObject().field(u"id", *id).field(u"name", form.name).endObject();
+    sendJson(response, 200, w.text());
+}
+
+void updateDescription(const httplib::Request &request, httplib::Response &response, Database &db, qint64 userId)
+{
+    const QString description = body::string(request);
+    UserRepository users(db);
+    users.setDescription(userId, description);
+    const auto user = users.load(userId);
+    if (!user)
+        throw HttpError(401, "Sign in first");
+    sendJson(response, 200, user->toJson());
+}
+
+} // namespace
+
+void addAccountRoutes(Router &router)
+{
+    router.open(Router::Method::post, "/login", &signIn);
+    router.open(Router::Method::post, "/Login/register", &registerUser);
+    router.signedIn(Router::Method::post, "/Login/updateuserdescription", &updateDescription);
+}
+
+} // namespace quendra::server

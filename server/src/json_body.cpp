@@ -1,0 +1,73 @@
+#include "json_body.h"
+
+#include "http_error.h"
+#include "json_reader.h"
+
+#include <QJsonDocument>
+#include <httplib.h>
+
+namespace quendra::server::body {
+
+namespace {
+
+QJsonDocument parse(const QByteArray &text)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError)
+        throw HttpError::badRequest("Malformed JSON");
+    return doc;
+}
+
+QByteArray bytes(const httplib::Request &request)
+{
+    return QByteArray::fromRawData(request.body.data(), qsizetype(request.body.size()));
+}
+
+} // namespace
+
+QJsonObject object(const httplib::Request &request)
+{
+    const QJsonDocument doc = parse(bytes(request));
+    if (!doc.isObject())
+        throw HttpError::badRequest("Expected a JSON object");
+    return doc.object();
+}
+
+QJsonArray array(const httplib::Request &request)
+{
+    const QJsonDocument doc = parse(bytes(request));
+    if (!doc.isArray())
+        throw HttpError::badRequest("Expected a JSON array");
+    return doc.array();
+}
+
+QJsonValue value(const httplib::Request &request)
+{
+    // Qt reads only objects and arrays at the top: wrap the body and insist on one element, so
+    // "1,2" is refused like any other malformed body.
+    const QJsonDocument doc = parse('[' + bytes(request) + ']');
+    const QJsonArray array = doc.array();
+    if (array.size() != 1)
+        throw HttpError::badRequest("Expected one JSON value");
+    return array.first();
+}
+
+qint64 integer(const httplib::Request &request)
+{
+    try {
+        return json::toInt(value(request), u"body");
+    } catch (const JsonFormatError &) {
+        throw HttpError::badRequest("Expected a whole number");
+    }
+}
+
+QString string(const httplib::Request &request)
+{
+    const QJsonValue v = value(request);
+    if (!v.isString())
+        throw HttpError::badRequest("Expected a JSON string");
+    return v.toString();
+}
+
+} // namespace quendra::server::body

@@ -1,0 +1,84 @@
+#include "reward_repository.h"
+
+#include "database.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+using namespace Qt::StringLiterals;
+
+namespace quendra::server {
+
+namespace {
+
+QString rewardsText(const QStringList &rewards)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(rewards)).toJson(QJsonDocument::Compact));
+}
+
+QStringList storedRewards(const QVariant &value)
+{
+    QStringList rewards;
+    const QJsonArray array = QJsonDocument::fromJson(value.toString().toUtf8()).array();
+    for (const QJsonValue &reward : array) {
+        if (!reward.isString())
+            throw DatabaseError(u"A stored reward pool is unreadable"_s);
+        rewards.append(reward.toString());
+    }
+    return rewards;
+}
+
+} // namespace
+
+RewardItem RewardRepository::createItem(const QString &name, const std::optional<int> &level)
+{
+    RewardItem item { name, std::nullopt, level, m_owner };
+    item.id = m_db.run(u"INSERT INTO reward_items (owner, name, level) VALUES (?, ?, ?)"_s,
+                      { m_owner, name, level ? QVariant(*level) : QVariant() })
+                  .lastInsertId()
+                  .toLongLong();
+    return item;
+}
+
+bool RewardRepository::removeItem(qint64 id)
+{
+    return m_db.change(u"DELETE FROM reward_items WHERE id = ? AND owner = ?"_s, { id, m_owner }) > 0;
+}
+
+QList<RewardItem> RewardRepository::items()
+{
+    QSqlQuery query = m_db.run(u"SELECT id, name, level FROM reward_items WHERE owner = ? ORDER BY id"_s, { m_owner });
+    QList<RewardItem> items;
+    while (query.next()) {
+        RewardItem item;
+        item.id = query.value(0).toLongLong();
+        if (!query.value(1).isNull())
+            item.name = query.value(1).toString();
+        if (!query.value(2).isNull())
+            item.level = query.value(2).toInt();
+        item.owner = m_owner;
+        items.append(item);
+    }
+    return items;
+}
+
+RewardPool RewardRepository::savePool(const QStringList &rewards)
+{
+    QSqlQuery query = m_db.run(u"INSERT INTO reward_pools (owner, rewards) VALUES (?, ?) "
+                               "ON CONFLICT (owner) DO UPDATE SET rewards = excluded.rewards RETURNING id"_s,
+        { m_owner, rewardsText(rewards) });
+    if (!query.next())
+        throw DatabaseError(u"Saving a reward pool gave no row"_s);
+    return RewardPool { query.value(0).toLongLong(), rewards, m_owner };
+}
+
+QList<RewardPool> RewardRepository::pools()
+{
+    QSqlQuery query = m_db.run(u"SELECT id, rewards FROM reward_pools WHERE owner = ?"_s, { m_owner });
+    QList<RewardPool> pools;
+    while (query.next())
+        pools.append(RewardPool { query.value(0).toLongLong(), storedRewards(query.value(1)), m_owner });
+    return pools;
+}
+
+} // namespace quendra::server

@@ -1,0 +1,81 @@
+#include "database.h"
+#include "http_error.h"
+#include "json_body.h"
+#include "json_reader.h"
+#include "json_writer.h"
+#include "reward_repository.h"
+#include "router.h"
+#include "routes.h"
+#include "user_repository.h"
+
+#include <httplib.h>
+
+namespace quendra::server {
+
+namespace {
+
+// Points travel in hundredths as bare JSON integers; a negative amount would turn an addition
+// into an unchecked deduction.
+qint64 amountOf(const httplib::Request &request)
+{
+    const qint64 amount = body::integer(request);
+    if (amount < 0 || amount > UserRepository::kMaxPoints)
+        throw HttpError::badRequest("Points must be a whole number from 0");
+    return amount;
+}
+
+QByteArray bareInteger(qint64 value)
+{
+    return QByteArray::number(value);
+}
+
+void addPoints(const httplib::Request &request, httplib::Response &response, Database &db, qint64 userId)
+{
+    const auto balance = UserRepository(db).addPoints(userId, amountOf(request));
+    if (!balance)
+        throw HttpError::badRequest("The balance would grow too large");
+    sendJson(response, 200, bareInteger(*balance));
+}
+
+void deductPoints(const httplib::Request &request, httplib::Response &response, Database &db, qint64 userId)
+{
+    const auto balance = UserRepository(db).deductPoints(userId, amountOf(request));
+    if (!balance)
+        throw HttpError::badRequest("Insufficient points");
+    sendJson(response, 200, bareInteger(*balance));
+}
+
+void createItem(const httplib::Request &request, httplib::Response &response, Database &db, qint64 userId)
+{
+    const RewardItem sent = RewardItem::fromJson(body::object(request));
+    if (!sent.name)
+        throw HttpError::badRequest("A reward needs a name");
+    sendJson(response, 201, RewardRepository(db, userId).createItem(*sent.name, sent.level).toJson());
+}
+
+void deleteItem(const httplib::Request &request, httplib::Response &response, Database &db, qint64 userId)
+{
+    if (!RewardRepository(db, userId).removeItem(pathId(request)))
+        throw HttpError::notFound();
+    sendNoContent(response);
+}
+
+void savePool(const httplib::Request &request, httplib::Response &response, Database &db, qint64 userId)
+{
+    const RewardPool sent = RewardPool::fromJson(body::object(request));
+    sendJson(response, 200, RewardRepository(db, userId).savePool(sent.rewards).toJson());
+}
+
+} // namespace
+
+void addRewardRoutes(Router &router)
+{
+    using M = Router::Method;
+    router.signedIn(M::post, "/Reward/points", &addPoints);
+    router.signedIn(M::post, "/Reward/points/deduct", &deductPoints);
+    router.signedIn(M::post, "/Reward/pool", &savePool);
+    router.signedIn(M::post, "/Reward", &createItem);
+    router.signedIn(M::del, R"(/Reward/(\d+))", &deleteItem);
+}
+
+} // namespace quendra::server

@@ -1,0 +1,76 @@
+#include "server_options.h"
+
+#include <QCommandLineParser>
+#include <arpa/inet.h>
+
+using namespace Qt::StringLiterals;
+
+namespace quendra::server {
+
+namespace {
+
+// HOST:PORT or [V6HOST]:PORT; the host must be a literal address so nothing is resolved.
+bool parseListen(const QString &text, QString *host, quint16 *port)
+{
+    const qsizetype colon = text.lastIndexOf(u':');
+    if (colon <= 0)
+        return false;
+    QString h = text.left(colon);
+    if (h.startsWith(u'[') && h.endsWith(u']'))
+        h = h.mid(1, h.size() - 2);
+    if (h == u"localhost")
+        h = u"127.0.0.1"_s;
+    const QByteArray latin = h.toLatin1();
+    unsigned char buffer[sizeof(in6_addr)];
+    if (inet_pton(AF_INET, latin.constData(), buffer) != 1 && inet_pton(AF_INET6, latin.constData(), buffer) != 1)
+        return false;
+    bool ok = false;
+    const uint p = text.mid(colon + 1).toUInt(&ok);
+    if (!ok || p > 65535)
+        return false;
+    *host = h;
+    *port = quint16(p);
+    return true;
+}
+
+} // namespace
+
+std::optional<ServerOptions> ServerOptions::parse(const QStringList &arguments, QString *error)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"The Quendra reference backend."_s);
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption listen(
+        u"listen"_s, u"Address to listen on (port 0 picks a free port)."_s, u"HOST:PORT"_s, u"127.0.0.1:8080"_s);
+    const QCommandLineOption db(
+        u"db"_s, u"SQLite database file, created on first run."_s, u"PATH"_s, u"quendra-server.db"_s);
+    const QCommandLineOption stdinEof(u"stop-on-stdin-eof"_s, u"Stop when standard input is closed."_s);
+    parser.addOptions({ listen, db, stdinEof });
+    parser.process(arguments); // --help / --version / unknown options exit here
+
+    if (!parser.positionalArguments().isEmpty()) {
+        *error = u"Unexpected argument: "_s + parser.positionalArguments().constFirst();
+        return std::nullopt;
+    }
+    ServerOptions options;
+    if (!parseListen(parser.value(listen), &options.host, &options.port)) {
+        *error = u"--listen wants HOST:PORT with a literal address, e.g. 127.0.0.1:8080"_s;
+        return std::nullopt;
+    }
+    options.databasePath = parser.value(db);
+    if (options.databasePath.isEmpty()) {
+        *error = u"--db wants a file path"_s;
+        return std::nullopt;
+    }
+    options.stopOnStdinEof = parser.isSet(stdinEof);
+    return options;
+}
+
+QString ServerOptions::url(quint16 boundPort) const
+{
+    const QString h = host.contains(u':') ? u'[' + host + u']' : host;
+    return u"http://"_s + h + u':' + QString::number(boundPort);
+}
+
+} // namespace quendra::server

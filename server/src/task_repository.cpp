@@ -1,0 +1,121 @@
+#include "task_repository.h"
+
+#include "database.h"
+#include "json_reader.h"
+
+#include <QJsonDocument>
+
+using namespace Qt::StringLiterals;
+
+namespace quendra::server {
+
+namespace {
+
+// The stored text never carries id, owner or index: the columns are the truth for those.
+QString storedBody(const Todo &todo)
+{
+    Todo copy = todo;
+    copy.id.reset();
+    copy.owner.reset();
+    copy.index.reset();
+    return QString::fromUtf8(copy.toJson());
+}
+
+QVariant nullable(const std::optional<int> &value)
+{
+    return value ? QVariant(*value) : QVariant();
+}
+
+QVariant completeDay(const Todo &todo)
+{
+    return todo.completeTime ? QVariant(TaskRepository::dayOf(todo)) : QVariant();
+}
+
+} // namespace
+
+int TaskRepository::dayOf(const Todo &todo)
+{
+    const QDate date = todo.completeTime ? todo.completeTime->date() : QDate();
+    return date.year() * 10000 + date.month() * 100 + date.day();
+}
+
+TodoList TaskRepository::create(const TodoList &todos)
+{
+    TodoList created;
+    created.reserve(todos.size());
+    Transaction transaction(m_db);
+    for (const TodoPtr &todo : todos) {
+        const QVariant id = m_db.run(u"INSERT INTO tasks (owner, idx, complete_day, body) VALUES (?, ?, ?, ?)"_s,
+                                    { m_owner, nullable(todo->index), completeDay(*todo), storedBody(*todo) })
+                                .lastInsertId();
+        TodoPtr copy = todo->clone();
+        copy->id = id.toLongLong();
+        copy->owner = m_owner;
+        created.append(copy);
+    }
+    transaction.commit();
+    return created;
+}
+
+bool TaskRepository::update(qint64 id, const Todo &todo)
+{
+    return m_db.change(u"UPDATE tasks SET idx = ?, complete_day = ?, body = ? WHERE id = ? AND owner = ?"_s,
+               { nullable(todo.index), completeDay(todo), storedBody(todo), id, m_owner })
+        > 0;
+}
+
+bool TaskRepository::remove(qint64 id)
+{
+    return m_db.change(u"DELETE FROM tasks WHERE id = ? AND owner = ?"_s, { id, m_owner }) > 0;
+}
+
+bool TaskRepository::exists(qint64 id)
+{
+    return m_db.run(u"SELECT 1 FROM tasks WHERE id = ? AND owner = ?"_s, { id, m_owner }).next();
+}
+
+bool TaskRepository::setIndices(const QList<QPair<qint64, int>> &indices)
+{
+    Transaction transaction(m_db);
+    for (const auto &[id, index] : indices) {
+        if (m_db.change(u"UPDATE tasks SET idx = ? WHERE id = ? AND owner = ?"_s, { index, id, m_owner }) == 0)
+            return false; // rolled back
+    }
+    transaction.commit();
+    return true;
+}
+
+TodoList TaskRepository::openAndCompletedSince(int day)
+{
+    return select(u"complete_day IS NULL OR complete_day >= ?"_s, { day });
+}
+
+TodoList TaskRepository::completed()
+{
+    return select(u"complete_day IS NOT NULL"_s, {});
+}
+
+TodoList TaskRepository::select(const QString &condition, const QVariantList &values)
+{
+    QVariantList bound { m_owner };
+    bound.append(values);
+    QSqlQuery query
+        = m_db.run(u"SELECT id, idx, body FROM tasks WHERE owner = ? AND ("_s + condition + u") ORDER BY id"_s, bound);
+    TodoList todos;
+    while (query.next()) {
+        const QJsonDocument doc = QJsonDocument::fromJson(query.value(2).toString().toUtf8());
+        TodoPtr todo;
+        try {
+            todo = Todo::fromJson(doc.object());
+        } catch (const JsonFormatError &e) {
+            throw DatabaseError(u"A stored task is unreadable: "_s + e.message());
+        }
+        todo->id = query.value(0).toLongLong();
+        todo->owner = m_owner;
+        todo->index = query.value(1).isNull() ? std::nullopt : std::optional<int>(query.value(1).toInt());
+        todos.append(todo);
+    }
+    return todos;
+}
+
+} // namespace quendra::server

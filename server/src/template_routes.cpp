@@ -1,0 +1,88 @@
+#include "database.h"
+#include "http_error.h"
+#include "json_body.h"
+#include "json_reader.h"
+#include "json_writer.h"
+#include "router.h"
+#include "routes.h"
+#include "template_repository.h"
+
+#include <QSet>
+#include <httplib.h>
+
+namespace quendra::server {
+
+namespace {
+
+QByteArray templatesToJson(const QList<TodoTemplate> &templates)
+{
+    JsonWriter w;
+    w.beginArray();
+    for (const TodoTemplate &tmpl : templates)
+        tmpl.writeJson(w);
+    w.endArray();
+    return w.take();
+}
+
+void listTemplates(const httplib::Request &, httplib::Response &response, Database &db, qint64 userId)
+{
+    sendJson(response, 200, templatesToJson(TemplateRepository(db, userId).all()));
+}
+
+void addTemplate(const httplib::Request &request, httplib::Response &response, Database &db, qint64 userId)
+{
+    TodoTemplate tmpl = TodoTemplate::fromJson(body::object(request));
+    tmpl.id.reset(); // ids are the server's to give
+    sendJson(response, 201, TemplateRepository(db, userId).create(tmpl).toJson());
+}
+
+void updateTemplate(const httplib::Request &request, httplib::Response &response, Database &db, qint64 userId)
+{
+    const qint64 id = pathId(request);
+    const TodoTemplate tmpl = TodoTemplate::fromJson(body::object(request));
+    if (tmpl.id && *tmpl.id != id)
+        throw HttpError::badRequest("The body's id differs from the path's");
+    if (!TemplateRepository(db, userId).update(id, tmpl))
+        throw HttpError::notFound();
+    sendNoContent(response);
+}
+
+void deleteTemplate(const httplib::Request &request, httplib::Response &response, Database &db, qint64 userId)
+{
+    if (!TemplateRepository(db, userId).remove(pathId(request)))
+        throw HttpError::notFound();
+    sendNoContent(response);
+}
+
+// [5, 3, 8]: the templates' new order; each gets its position as index.
+void reorderTemplates(const httplib::Request &request, httplib::Response &response, Database &db, qint64 userId)
+{
+    const QJsonArray array = body::array(request);
+    QList<qint64> ids;
+    QSet<qint64> seen;
+    ids.reserve(array.size());
+    for (const QJsonValue &value : array) {
+        const qint64 id = json::toInt(value, u"template id");
+        if (seen.contains(id))
+            throw HttpError::badRequest("A template id appears twice");
+        seen.insert(id);
+        ids.append(id);
+    }
+    if (!TemplateRepository(db, userId).reorder(ids))
+        throw HttpError::notFound();
+    sendNoContent(response);
+}
+
+} // namespace
+
+void addTemplateRoutes(Router &router)
+{
+    using M = Router::Method;
+    router.signedIn(M::get, "/api/Template", &listTemplates);
+    router.signedIn(M::post, "/api/Template", &addTemplate);
+    router.signedIn(M::put, "/api/Template/reorder", &reorderTemplates);
+    router.signedIn(M::put, R"(/api/Template/(\d+))", &updateTemplate);
+    router.signedIn(M::del, R"(/api/Template/(\d+))", &deleteTemplate);
+}
+
+} // namespace quendra::server

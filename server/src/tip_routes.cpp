@@ -1,0 +1,34 @@
+#include "database.h"
+#include "http_error.h"
+#include "json_body.h"
+#include "json_reader.h"
+#include "router.h"
+#include "routes.h"
+#include "user_repository.h"
+
+#include <httplib.h>
+
+namespace quendra::server {
+
+namespace {
+
+// The whole list is replaced; the answer is what is stored now.
+void setTips(const httplib::Request &request, httplib::Response &response, Database &db, qint64 userId)
+{
+    const QList<Tip> tips = json::listFrom(body::array(request), &Tip::fromJson);
+    UserRepository users(db);
+    users.setTips(userId, tips);
+    const auto user = users.load(userId);
+    if (!user)
+        throw HttpError(401, "Sign in first");
+    sendJson(response, 200, tipsToJson(user->tips));
+}
+
+} // namespace
+
+void addTipRoutes(Router &router)
+{
+    router.signedIn(Router::Method::post, "/api/Tip", &setTips);
+}
+
+} // namespace quendra::server

@@ -1,0 +1,113 @@
+#include "user_repository.h"
+
+#include "database.h"
+#include "json_reader.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+using namespace Qt::StringLiterals;
+
+namespace quendra::server {
+
+namespace {
+
+DateTime storedTime(const QVariant &value)
+{
+    const auto parsed = DateTime::parse(value.toString());
+    if (!parsed)
+        throw DatabaseError(u"A stored time is unreadable"_s);
+    return *parsed;
+}
+
+QList<Tip> storedTips(const QVariant &value)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(value.toString().toUtf8(), &error);
+    try {
+        return json::listFrom(doc.array(), &Tip::fromJson);
+    } catch (const JsonFormatError &e) {
+        throw DatabaseError(u"Stored tips are unreadable: "_s + e.message());
+    }
+}
+
+} // namespace
+
+std::optional<qint64> UserRepository::create(const QString &name, const QByteArray &passwordHash, const DateTime &now)
+{
+    Transaction transaction(m_db);
+    if (m_db.run(u"SELECT 1 FROM users WHERE name = ?"_s, { name }).next())
+        return std::nullopt;
+    const QString stamp = now.toIso8601String();
+    const QVariant id = m_db.run(u"INSERT INTO users (name, password_hash, create_time, last_focus_time) "
+                                 "VALUES (?, ?, ?, ?)"_s,
+                                { name, QString::fromLatin1(passwordHash), stamp, stamp })
+                            .lastInsertId();
+    transaction.commit();
+    return id.toLongLong();
+}
+
+std::optional<UserRepository::Credentials> UserRepository::credentials(const QString &name)
+{
+    QSqlQuery query = m_db.run(u"SELECT id, password_hash FROM users WHERE name = ?"_s, { name });
+    if (!query.next())
+        return std::nullopt;
+    return Credentials { query.value(0).toLongLong(), query.value(1).toString().toLatin1() };
+}
+
+std::optional<User> UserRepository::load(qint64 id)
+{
+    QSqlQuery query = m_db.run(u"SELECT name, description, create_time, focus_item_id, last_focus_time, points, tips "
+                               "FROM users WHERE id = ?"_s,
+        { id });
+    if (!query.next())
+        return std::nullopt;
+    User user;
+    user.id = id;
+    user.name = query.value(0).toString();
+    if (!query.value(1).isNull())
+        user.description = query.value(1).toString();
+    user.createTime = storedTime(query.value(2));
+    user.focusItemId = query.value(3).toLongLong();
+    user.lastFocusTime = storedTime(query.value(4));
+    user.points = query.value(5).toLongLong();
+    user.tips = storedTips(query.value(6));
+    return user;
+}
+
+void UserRepository::setDescription(qint64 id, const QString &description)
+{
+    m_db.run(u"UPDATE users SET description = ? WHERE id = ?"_s, { description, id });
+}
+
+void UserRepository::setFocus(qint64 id, qint64 taskId, const DateTime &now)
+{
+    m_db.run(u"UPDATE users SET focus_item_id = ?, last_focus_time = ? WHERE id = ?"_s,
+        { taskId, now.toIso8601String(), id });
+}
+
+void UserRepository::setTips(qint64 id, const QList<Tip> &tips)
+{
+    m_db.run(u"UPDATE users SET tips = ? WHERE id = ?"_s, { QString::fromUtf8(tipsToJson(tips)), id });
+}
+
+std::optional<qint64> UserRepository::addPoints(qint64 id, qint64 amount)
+{
+    // One statement: concurrent changes of the balance never lose each other.
+    QSqlQuery query = m_db.run(u"UPDATE users SET points = points + ? WHERE id = ? AND points <= ? RETURNING points"_s,
+        { amount, id, kMaxPoints - amount });
+    if (!query.next())
+        return std::nullopt;
+    return query.value(0).toLongLong();
+}
+
+std::optional<qint64> UserRepository::deductPoints(qint64 id, qint64 amount)
+{
+    QSqlQuery query = m_db.run(u"UPDATE users SET points = points - ? WHERE id = ? AND points >= ? RETURNING points"_s,
+        { amount, id, amount });
+    if (!query.next())
+        return std::nullopt;
+    return query.value(0).toLongLong();
+}
+
+} // namespace quendra::server

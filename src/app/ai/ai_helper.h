@@ -1,0 +1,45 @@
+#pragma once
+
+#include "api_config.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+namespace quendra {
+
+class TextBuffer;
+
+/// The only client of the cloud language models: one user message per exchange, answered
+/// streamed into a text buffer or whole. Failures never reach the caller; they show the
+/// "Error" notice (a refused stream stays silent).
+class AiHelper
+{
+public:
+    /// Position of the one-shot provider in apiConfigs().
+    static constexpr int oneShotIndex = 2;
+    static constexpr qint64 defaultHeadTimeoutMs = 20'000;
+
+    /// The four providers in their fixed order, built from the installation settings on first use.
+    static const QList<ApiConfig> &apiConfigs();
+    /// Builds the table again from the current settings (tests change them).
+    static void reloadApiConfigs();
+
+    /// The streaming provider for a wall-clock time: ms modulo count, never negative.
+    static int streamingIndex(qint64 msSinceEpoch, int count);
+    /// The request body, keys in the order the providers are known to accept.
+    static QByteArray requestBody(const QString &model, const QString &prompt, bool stream);
+
+    /// Streams the answer to prompt into buffer, fragment by fragment. Does not clear buffer
+    /// first. Completes when the answer ended, failed or was refused.
+    static QCoro::Task<> ChatWithAI(TextBuffer *buffer, QString prompt);
+    /// The whole answer to prompt, or the empty text when anything failed.
+    static QCoro::Task<QString> chatWithAIwait(QString prompt);
+
+    /// Limit on the arrival of a response head; tests may shorten it.
+    static qint64 headTimeoutMs();
+    static void setHeadTimeoutMs(qint64 ms);
+};
+
+} // namespace quendra

@@ -1,0 +1,135 @@
+#include "ai_stream_exchange.h"
+
+#include "ai_failure.h"
+#include "head_timeout.h"
+#include "sse_line.h"
+#include "text_buffer.h"
+
+#include <QNetworkReply>
+
+using namespace Qt::StringLiterals;
+
+namespace quendra {
+
+namespace {
+// An answer is at most 400 tokens; a line this long means a broken or hostile server.
+constexpr qsizetype kMaxLineBytes = 1024 * 1024;
+} // namespace
+
+AiStreamExchange::AiStreamExchange(QNetworkReply *reply, TextBuffer *buffer, qint64 headLimitMs)
+    : m_reply(reply)
+    , m_head(new HeadTimeout(reply, headLimitMs))
+    , m_buffer(buffer)
+{
+    connect(reply, &QNetworkReply::metaDataChanged, this, &AiStreamExchange::onMetaData);
+    connect(reply, &QNetworkReply::readyRead, this, &AiStreamExchange::onReadyRead);
+    connect(reply, &QNetworkReply::finished, this, &AiStreamExchange::onFinished);
+    // Only when the network manager itself goes away (the application is ending).
+    connect(reply, &QObject::destroyed, this, [this] { finish(u"The request was cancelled"_s); });
+}
+
+AiStreamExchange::~AiStreamExchange()
+{
+    if (!m_reply)
+        return;
+    m_reply->disconnect(this);
+    if (m_reply->isRunning())
+        m_reply->abort();
+    m_reply->deleteLater();
+}
+
+bool AiStreamExchange::acceptStatus()
+{
+    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        return true;
+    const int code = status.toInt();
+    if (code == 200 || (code >= 300 && code < 400 && !m_reply->isFinished()))
+        return true; // a redirect is followed by the manager
+    // A refused stream is the one quiet failure: nothing appended, nothing shown.
+    finish();
+    return false;
+}
+
+void AiStreamExchange::onMetaData()
+{
+    if (!m_finished)
+        acceptStatus();
+}
+
+void AiStreamExchange::onReadyRead()
+{
+    if (m_finished || !acceptStatus())
+        return;
+    const QList<QByteArray> lines = m_splitter.feed(m_reply->readAll());
+    for (const QByteArray &line : lines) {
+        if (!handle(line))
+            return;
+    }
+    if (m_splitter.pendingSize() > kMaxLineBytes)
+        finish(u"The answer is too large"_s);
+}
+
+void AiStreamExchange::onFinished()
+{
+    if (m_finished)
+        return;
+    if (m_head->timedOut()) {
+        finish(aifailure::timedOut());
+        return;
+    }
+    const bool hasStatus = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    if (hasStatus && !acceptStatus())
+        return;
+    if (m_reply->error() != QNetworkReply::NoError) {
+        finish(m_reply->errorString());
+        return;
+    }
+    const QList<QByteArray> lines = m_splitter.feed(m_reply->readAll());
+    for (const QByteArray &line : lines) {
+        if (!handle(line))
+            return;
+    }
+    if (const std::optional<QByteArray> last = m_splitter.finish(); last && !handle(*last))
+        return;
+    finish(); // the body ended without "[DONE]": keep what arrived
+}
+
+bool AiStreamExchange::handle(const QByteArray &line)
+{
+    if (!m_buffer) {
+        finish(); // the screen that wanted the answer is gone
+        return false;
+    }
+    const SseLineResult result = handleSseLine(line);
+    switch (result.kind) {
+    case SseLineResult::Kind::ignore:
+        return true;
+    case SseLineResult::Kind::content:
+        m_buffer->append(result.text);
+        return !m_finished;
+    case SseLineResult::Kind::done:
+        finish();
+        return false;
+    case SseLineResult::Kind::failure:
+        finish(result.text);
+        return false;
+    }
+    return false;
+}
+
+void AiStreamExchange::finish(std::optional<QString> failure)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_failure = std::move(failure);
+    // Stop reading; lines after the end are never read. The connection is let go when the
+    // exchange is destroyed, right after its waiter resumes (aborting from inside the reply's
+    // own signal trips Qt's internal error bookkeeping).
+    if (m_reply)
+        m_reply->disconnect(this);
+    Q_EMIT finished();
+}
+
+} // namespace quendra

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "sse_line_splitter.h"
+
+#include <QObject>
+#include <QPointer>
+#include <optional>
+
+class QNetworkReply;
+
+namespace quendra {
+
+class HeadTimeout;
+class TextBuffer;
+
+/// One streamed chat-completion answer: reads the reply's SSE lines as they arrive and appends
+/// each content fragment to the buffer. Owns the reply and releases it when done.
+class AiStreamExchange : public QObject
+{
+    Q_OBJECT
+public:
+    AiStreamExchange(QNetworkReply *reply, TextBuffer *buffer, qint64 headLimitMs);
+    ~AiStreamExchange() override;
+
+    bool isFinished() const { return m_finished; }
+    /// The notice's message when the exchange failed; none when it ended normally or silently.
+    std::optional<QString> failure() const { return m_failure; }
+
+Q_SIGNALS:
+    void finished();
+
+private:
+    void onMetaData();
+    void onReadyRead();
+    void onFinished();
+    /// False once the exchange has ended.
+    bool acceptStatus();
+    bool handle(const QByteArray &line);
+    void finish(std::optional<QString> failure = std::nullopt);
+
+    QPointer<QNetworkReply> m_reply; // gone only if the network manager went first
+    HeadTimeout *m_head;
+    QPointer<TextBuffer> m_buffer;
+    SseLineSplitter m_splitter;
+    std::optional<QString> m_failure;
+    bool m_finished = false;
+};
+
+} // namespace quendra

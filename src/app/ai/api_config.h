@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+namespace quendra {
+
+/// One chat-completion provider of the AI client's table.
+struct ApiConfig
+{
+    QString apiKey;
+    /// The endpoint as configured by the installation (may be empty when not set).
+    QString apiUrl;
+    QString model;
+    /// The provider's fixed endpoint path, used when the configured URL names only the host.
+    QString path;
+
+    bool isConfigured() const { return !apiKey.isEmpty() && endpoint().isValid(); }
+    /// The URL requests go to: the configured URL, with the fixed path added when it has none.
+    QUrl endpoint() const;
+};
+
+} // namespace quendra

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "subtask.h"
+#include "todo.h"
+#include "user.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <optional>
+
+namespace quendra {
+
+class TextBuffer;
+
+/// The break-down prompt for todo, with the task's notes and the user's self-description
+/// inserted; pure, for a given user.
+QString decomposePrompt(const Todo &todo, const std::optional<User> &user);
+
+/// The break-down prompt for todo and the current user. Also writes it to the console.
+QString getDecomposePrompt(const Todo &todo);
+
+/// The line-to-step rule: one open step per non-blank line, trimmed, in the answer's order.
+SubtaskList subtasksFromAnswer(const QString &answer);
+
+/// Streams a break-down of todo into buffer (cleared first) and gives the steps made from
+/// whatever arrived. A failed stream has shown its notice and gives the steps of the partial text.
+QCoro::Task<SubtaskList> streamDecomposition(TodoPtr todo, TextBuffer *buffer);
+
+} // namespace quendra

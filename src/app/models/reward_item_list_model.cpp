@@ -1,0 +1,59 @@
+#include "reward_item_list_model.h"
+
+namespace quendra {
+
+int RewardItemListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_items.size());
+}
+
+QVariant RewardItemListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return {};
+    const RewardItem &item = m_items.at(index.row());
+    switch (role) {
+    case NameRole:
+        return item.name.value_or(QString());
+    case ItemIdRole:
+        return item.id ? QVariant(*item.id) : QVariant();
+    case LevelRole:
+        return item.level.value_or(0);
+    }
+    return {};
+}
+
+QHash<int, QByteArray> RewardItemListModel::roleNames() const
+{
+    return {{NameRole, "name"}, {ItemIdRole, "itemId"}, {LevelRole, "level"}};
+}
+
+void RewardItemListModel::replaceAll(QList<RewardItem> items)
+{
+    beginResetModel();
+    m_items = std::move(items);
+    endResetModel();
+}
+
+void RewardItemListModel::append(const RewardItem &item)
+{
+    beginInsertRows({}, int(m_items.size()), int(m_items.size()));
+    m_items.append(item);
+    endInsertRows();
+}
+
+int RewardItemListModel::removeById(qint64 id)
+{
+    int removed = 0;
+    for (int i = int(m_items.size()) - 1; i >= 0; --i) {
+        if (m_items.at(i).id != id)
+            continue;
+        beginRemoveRows({}, i, i);
+        m_items.removeAt(i);
+        endRemoveRows();
+        ++removed;
+    }
+    return removed;
+}
+
+} // namespace quendra

@@ -1,0 +1,26 @@
+#include "backend_error.h"
+
+#include "json_reader.h"
+
+using namespace Qt::StringLiterals;
+
+namespace quendra {
+
+BackendError::BackendError(Kind kind, const QString &message, int status)
+    : std::runtime_error(message.toStdString())
+    , m_kind(kind)
+    , m_status(status)
+{
+}
+
+BackendError BackendError::refused(const QString &message, int status)
+{
+    return BackendError(Kind::refused, u"Exception: "_s + message, status);
+}
+
+QString describe(const std::exception &error)
+{
+    return QString::fromUtf8(error.what());
+}
+
+} // namespace quendra

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace quendra::test {
+
+/// A scripted HTTP backend on 127.0.0.1 with an ephemeral port. Tests set the answer for a
+/// method and path and read back what was sent. Unscripted requests answer 404.
+class FakeBackend
+{
+public:
+    struct Request
+    {
+        QString method;
+        QString path;  // without the query
+        QString query; // without "?"
+        QHash<QByteArray, QByteArray> headers; // names in lower case
+        QByteArray body;
+
+        bool hasHeader(const QByteArray &name) const { return headers.contains(name.toLower()); }
+        QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }
+    };
+
+    FakeBackend();
+    ~FakeBackend();
+
+    /// "http://127.0.0.1:<port>"
+    QString url() const;
+
+    /// Answers every later method+path request with status and body.
+    void respond(const QString &method, const QString &path, int status, const QByteArray &body = {});
+
+    QList<Request> requests() const;
+    /// The last request, or an empty one when none arrived.
+    Request last() const;
+    void clearRequests();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace quendra::test

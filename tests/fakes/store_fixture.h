@@ -1,0 +1,75 @@
+#pragma once
+
+#include "controllers/auth_controller.h"
+#include "controllers/reward_controller.h"
+#include "controllers/store_registry.h"
+#include "controllers/todo_controller.h"
+#include "controllers/todo_template_controller.h"
+#include "fake_backend.h"
+#include "fake_clock.h"
+#include "fake_services.h"
+#include "global_config.h"
+#include "platform/platform_registry.h"
+#include "settings/app_settings.h"
+
+#include <QCoroTask>
+
+#include <memory>
+
+namespace quendra::test {
+
+/// Four fresh stores talking to a scripted backend, with in-memory preferences and credentials
+/// and the clock at 2024-05-01 09:00 local time.
+struct StoreFixture
+{
+    FakeBackend backend;
+    FakePreferences prefs;
+    FakeCredentialStore credentials;
+    ScopedFakeClock clock{*DateTime::parse(QStringLiteral("2024-05-01T09:00:00"))};
+    std::unique_ptr<AuthController> auth;
+    std::unique_ptr<TodoController> todos;
+    std::unique_ptr<RewardController> rewards;
+    std::unique_ptr<TodoTemplateController> templates;
+
+    StoreFixture()
+    {
+        PlatformRegistry::instance().clear();
+        PlatformRegistry::instance().registerService(channel::preferences, &prefs);
+        PlatformRegistry::instance().registerService(channel::credentials, &credentials);
+        QCoro::waitFor(AppSettings::instance().init());
+        GlobalConfig::instance().setBackendUrl(backend.url());
+        GlobalConfig::instance().setCurrentUser(std::nullopt);
+        auto &stores = StoreRegistry::instance();
+        stores.clear();
+        auth.reset(stores.put(new AuthController));
+        todos.reset(stores.put(new TodoController));
+        rewards.reset(stores.put(new RewardController));
+        templates.reset(stores.put(new TodoTemplateController));
+    }
+    ~StoreFixture()
+    {
+        StoreRegistry::instance().clear();
+        PlatformRegistry::instance().clear();
+    }
+
+    /// Signs in through the backend with the token "tok".
+    void signIn()
+    {
+        backend.respond(QStringLiteral("POST"), QStringLiteral("/login"), 200, R"({"token":"tok"})");
+        QCoro::waitFor(auth->login(QStringLiteral("amy"), QStringLiteral("pw")));
+    }
+};
+
+/// A snapshot document with one user (id 7) and the given parts (JSON arrays as text).
+inline QByteArray snapshotJson(const QByteArray &items = "[]", qint64 focusItemId = 0, const QByteArray &tips = "[]",
+                               const QByteArray &pools = "[]", const QByteArray &templates = "[]",
+                               const QByteArray &rewardItems = "[]")
+{
+    return R"({"user":{"id":7,"name":"amy","password":"pw-hash","userDescription":"d","createTime":"2024-05-01T01:00:00",)"
+           R"("focusItemId":)"
+        + QByteArray::number(focusItemId) + R"(,"lastFocusTime":"2024-05-01T01:00:00","points":1250,"tips":)" + tips
+        + R"(},"items":)" + items + R"(,"todoTemplates":)" + templates + R"(,"rewardItems":)" + rewardItems
+        + R"(,"rewardPools":)" + pools + R"(,"time":"2024-05-01T01:00:00"})";
+}
+
+} // namespace quendra::test

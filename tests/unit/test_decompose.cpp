@@ -1,0 +1,215 @@
+#include "ai/break_button_state.h"
+#include "ai/decompose.h"
+#include "ai/text_buffer.h"
+#include "ai_test_support.h"
+#include "controllers/store_registry.h"
+#include "controllers/todo_controller.h"
+#include "fake_ai_server.h"
+#include "fake_clock.h"
+#include "log_capture.h"
+
+#include <QCoroTask>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace quendra;
+using namespace quendra::test;
+
+namespace {
+
+const QString kRulesEnd = u"直接给出一个两分钟内可以完成的启动任务列表。\n\n"_s;
+const QString kExampleStart = u"\n\n例如用户输入："_s;
+const QString kExampleEnd = u"- 这是任务标题\n"_s;
+
+std::optional<User> userWith(std::optional<QString> description)
+{
+    User user;
+    user.description = std::move(description);
+    return user;
+}
+
+/// The text between the rules and the example.
+QString upperInsertion(const QString &prompt)
+{
+    const qsizetype from = prompt.indexOf(kRulesEnd) + kRulesEnd.size();
+    return prompt.mid(from, prompt.indexOf(kExampleStart) - from);
+}
+
+TodoPtr makeTodo(qint64 id, const QString &name)
+{
+    auto todo = std::make_shared<Todo>();
+    todo->id = id;
+    todo->name = name;
+    return todo;
+}
+
+} // namespace
+
+class TestDecompose : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void promptInsertions_data()
+    {
+        QTest::addColumn<std::optional<QString>>("content");
+        QTest::addColumn<std::optional<User>>("user");
+        QTest::addColumn<QString>("upper");
+        QTest::addColumn<QString>("lower");
+
+        const QString contentBlock = u"这是任务内容\n带上笔记本\n"_s;
+        const std::optional<QString> content = u"带上笔记本"_s;
+        QTest::newRow("content, no user") << content << std::optional<User>() << QString() << contentBlock;
+        QTest::newRow("content, user without description")
+            << content << userWith(std::nullopt) << QString() << contentBlock;
+        const QString both = contentBlock + u"这是用户的自我描述\n夜猫子 \n"_s;
+        QTest::newRow("content and description twice") << content << userWith(u"夜猫子"_s) << both << both;
+        const QString emptyDescription = contentBlock + u"这是用户的自我描述\n \n"_s;
+        QTest::newRow("empty description counts")
+            << content << userWith(QString()) << emptyDescription << emptyDescription;
+        const QString descriptionOnly = u"这是用户的自我描述\n夜猫子 \n"_s;
+        QTest::newRow("empty content") << std::optional<QString>(QString()) << userWith(u"夜猫子"_s) << descriptionOnly
+                                       << descriptionOnly;
+        QTest::newRow("nothing") << std::optional<QString>() << std::optional<User>() << QString() << QString();
+    }
+
+    void promptInsertions()
+    {
+        QFETCH(std::optional<QString>, content);
+        QFETCH(std::optional<User>, user);
+        QFETCH(QString, upper);
+        QFETCH(QString, lower);
+        Todo todo;
+        todo.name = u"📚 写论文"_s;
+        todo.content = content;
+
+        const QString prompt = decomposePrompt(todo, user);
+        QVERIFY(prompt.startsWith(u"你是一个任务启动助手，为ADHD用户建立一个无压力的任务启动流程。\n"_s));
+        QCOMPARE(upperInsertion(prompt), upper);
+        QVERIFY(prompt.endsWith(kExampleEnd + u"📚 写论文\n\n"_s + lower + u"\n            "_s));
+    }
+
+    void promptExampleText()
+    {
+        const QString prompt = decomposePrompt(Todo(), std::nullopt);
+        QVERIFY(prompt.contains(u"\n\n例如用户输入：\n打扫房间\n\n你的回复：\n"
+                                "\U0001F9CD\u200D\u2642\uFE0F 站起来！\n🧹 立即去拿扫把\n"
+                                "\U0001F441\uFE0F 打扫第一个看到的地方\n\u267B\uFE0F 继续打扫和整理剩余的地方\n"
+                                "👍 房间变干净了\n\n\n- 下面是用户的输入，请根据用户的输入进行拆解：\n"_s));
+        QVERIFY(prompt.endsWith(kExampleEnd + u"\n\n\n            "_s)); // no name, no insertions
+    }
+
+    void getDecomposePromptUsesTheCurrentUserAndLogs()
+    {
+        GlobalConfig::instance().setCurrentUser(userWith(u"学生"_s));
+        LogCapture log;
+        Todo todo;
+        todo.name = u"复习"_s;
+        const QString prompt = getDecomposePrompt(todo);
+        GlobalConfig::instance().setCurrentUser(std::nullopt);
+        QVERIFY(upperInsertion(prompt).contains(u"学生 \n"_s));
+        QCOMPARE(log.lines, QStringList { prompt });
+    }
+
+    void lineToStep_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("lines") << u"🧍 站起来\n📖 打开书"_s
+                               << QStringList { u"🧍 站起来"_s, u"📖 打开书"_s };
+        QTest::newRow("CRLF") << u"a\r\nb\r\n"_s << QStringList { u"a"_s, u"b"_s };
+        QTest::newRow("five lines, blank runs")
+            << u"1\n\n\n2\n\n\n3\n\n\n4\n\n\n5"_s << QStringList { u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s };
+        QTest::newRow("numbering kept") << u"1. 站起来\n - 拿书 "_s << QStringList { u"1. 站起来"_s, u"- 拿书"_s };
+        QTest::newRow("only blanks") << u" \n\t\n\r\n"_s << QStringList();
+        QTest::newRow("empty") << QString() << QStringList();
+    }
+
+    void lineToStep()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QStringList, steps);
+        const SubtaskList made = subtasksFromAnswer(answer);
+        QStringList contents;
+        for (const SubtaskPtr &step : made) {
+            contents.append(step->content.value());
+            QVERIFY(!step->isComplete);
+            QVERIFY(!step->id);
+            QVERIFY(!step->subtasks);
+        }
+        QCOMPARE(contents, steps);
+    }
+
+    void breakButtonPress()
+    {
+        ScopedFakeClock clock(*DateTime::parse(u"2024-05-01T09:00:00"_s)); // MiniMax slot
+        FakeAiServer server;
+        configureAiProviders(server);
+        StoreRegistry::instance().clear();
+        TodoController store;
+        StoreRegistry::instance().put(&store);
+        const TodoPtr todo = makeTodo(7, u"写论文"_s);
+        store.todosModel()->replaceAll({ todo });
+
+        TextBuffer buffer;
+        buffer.setText(u"上次的回答"_s);
+        BreakButtonState panel;
+        panel.setTodoId(7);
+        panel.setBuffer(&buffer);
+        BreakButtonState otherPanel; // another screen's panel
+        otherPanel.setTodoId(7);
+        otherPanel.setBuffer(&buffer);
+        QSignalSpy busy(&panel, &BreakButtonState::decomposingChanged);
+
+        server.enqueue(FakeAiResponse::sse({ FakeAiResponse::chunk(u"🧍 站起来\n"_s),
+            FakeAiResponse::chunk(u"\n📖 打开"_s), FakeAiResponse::chunk(u"书"_s) }));
+        QCoro::Task<> running = panel.decompose();
+        QVERIFY(panel.decomposing());
+        QVERIFY(otherPanel.decomposing());
+        QCOMPARE(buffer.text(), QString()); // cleared before the request
+        QCoro::waitFor(otherPanel.decompose()); // refused while one runs
+        QCoro::waitFor(running);
+
+        QCOMPARE(server.requests.size(), 1);
+        QVERIFY(!panel.decomposing());
+        QCOMPARE(busy.size(), 2);
+        QCOMPARE(buffer.text(), u"🧍 站起来\n\n📖 打开书"_s);
+        QCOMPARE(todo->subtasks->size(), 2);
+        QCOMPARE(todo->subtasks->at(1)->content.value(), u"📖 打开书"_s);
+
+        // A refused stream leaves an empty step list (present, not absent) and frees the panel.
+        FakeAiResponse refused = FakeAiResponse::sse({ FakeAiResponse::chunk(u"x"_s) });
+        refused.status = 500;
+        server.enqueue(refused);
+        QCoro::waitFor(panel.decompose());
+        QVERIFY(todo->subtasks.has_value());
+        QVERIFY(todo->subtasks->isEmpty());
+        QVERIFY(!store.isDecomposing());
+
+        // A task deleted while its answer streamed is not brought back.
+        server.enqueue(FakeAiResponse::sse({ FakeAiResponse::chunk(u"a"_s) }, 100));
+        QCoro::Task<> deleted = panel.decompose();
+        store.todosModel()->clear();
+        QCoro::waitFor(deleted);
+        QVERIFY(todo->subtasks->isEmpty());
+        QVERIFY(!store.isDecomposing());
+        StoreRegistry::instance().clear();
+    }
+
+    void streamDecompositionForTheOneTapStart()
+    {
+        ScopedFakeClock clock(*DateTime::parse(u"2024-05-01T09:00:00"_s));
+        FakeAiServer server;
+        configureAiProviders(server);
+        TextBuffer buffer;
+        server.enqueue(FakeAiResponse::sse({ FakeAiResponse::chunk(u"👟 穿鞋\n🚪 出门"_s) }));
+        const SubtaskList steps = QCoro::waitFor(streamDecomposition(makeTodo(1, u"跑步"_s), &buffer));
+        QCOMPARE(steps.size(), 2);
+        QVERIFY(server.requests.first().json()[u"messages"_s][0][u"content"_s].toString().contains(u"跑步"_s));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDecompose)
+#include "test_decompose.moc"
