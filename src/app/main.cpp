@@ -24,7 +24,7 @@ namespace quendra {
 
 namespace {
 
-void bindToolkit()
+void bindToolkit(bool gallery)
 {
     QQuickStyle::setStyle(u"Basic"_s);
     QFont font(u"Noto Sans CJK SC"_s);
@@ -33,7 +33,8 @@ void bindToolkit()
     GlobalConfig::instance().setSettings(InstallationSettings::load(InstallationSettings::defaultConfigPath()));
     AppLifecycle::instance().attachToApplication();
     // Started now so it is up by the time the stores exist; awaited just before they do.
-    EmbeddedBackend::instance().startIfNeeded();
+    if (!gallery)
+        EmbeddedBackend::instance().startIfNeeded();
 }
 
 void loadRoot(QQuickView *view, const QString &file)
@@ -53,12 +54,13 @@ void loadRoot(QQuickView *view, const QString &file)
 
 QCoro::Task<> main()
 {
-    bindToolkit();
+    // Developer aid: the kit's gallery instead of the app, with no stores, account or backend.
+    const bool gallery = QCoreApplication::arguments().contains(u"--gallery"_s);
+    bindToolkit(gallery);
     co_await setWindow();
     auto *wm = PlatformRegistry::instance().lookup<WindowManagerService>(channel::windowManager);
 
-    // Developer aid: the kit's gallery instead of the app, with no stores or account.
-    if (QCoreApplication::arguments().contains(u"--gallery"_s)) {
+    if (gallery) {
         if (wm && wm->view())
             loadRoot(wm->view(), u"dev/Gallery.qml"_s);
         co_return;
