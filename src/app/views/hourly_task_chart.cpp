@@ -4,11 +4,14 @@
 #include "controllers/todo_controller.h"
 #include "platform/clock.h"
 
+#include <QHash>
 #include <QPainter>
+#include <QStaticText>
 #include <QVariantAnimation>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +34,58 @@ QFont countFont()
     font.setPixelSize(10);
     font.setWeight(QFont::DemiBold);
     return font;
+}
+
+// Cells and count labels drawn once per size and scale, then only placed: filling and stroking
+// 24 antialiased rounded boxes and laying out their texts on every paint costs several times more.
+struct ChartSprites
+{
+    qreal cell = 0;
+    qreal scale = 0;
+    QHash<int, QImage> cells; // by heat step (0 to 10) × 2 + current hour
+    QHash<int, QStaticText> labels;
+    QFont font = countFont();
+
+    const QImage &cellImage(int count, bool current, qreal forCell, qreal forScale)
+    {
+        if (forCell != cell || forScale != scale) {
+            cell = forCell;
+            scale = forScale;
+            cells.clear();
+        }
+        const int key = std::min(count, 10) * 2 + (current ? 1 : 0);
+        auto it = cells.find(key);
+        if (it != cells.end())
+            return *it;
+        const int side = int(std::ceil(cell * scale));
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        image.setDevicePixelRatio(scale);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(current ? kAccent : kBorder, 1));
+        p.setBrush(HourlyTaskChart::getColor(count));
+        p.drawRoundedRect(QRectF(0.5, 0.5, cell - 1, cell - 1), 6, 6);
+        p.end();
+        return *cells.insert(key, image);
+    }
+
+    const QStaticText &label(int count)
+    {
+        auto it = labels.find(count);
+        if (it != labels.end())
+            return *it;
+        QStaticText text(QString::number(count));
+        text.setTextFormat(Qt::PlainText);
+        text.prepare(QTransform(), font);
+        return *labels.insert(count, text);
+    }
+};
+
+ChartSprites &chartSprites()
+{
+    thread_local ChartSprites instance;
+    return instance;
 }
 
 } // namespace
@@ -125,22 +180,23 @@ void HourlyTaskChart::paint(QPainter *painter)
     const qreal cell = cellSize();
     if (cell <= 0)
         return;
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setFont(countFont());
+    const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    ChartSprites &sprites = chartSprites();
+    painter->setFont(sprites.font);
     for (int k = 0; k < 24; ++k) {
         const qreal opacity = cellOpacity(k);
         if (opacity <= 0)
             continue;
         painter->setOpacity(opacity);
-        const QRectF box((k % kColumns) * (cell + kGap) + 0.5, (k / kColumns) * (cell + kGap) + 0.5, cell - 1,
-                         cell - 1);
-        painter->setPen(QPen(k == m_currentHour ? kAccent : kBorder, 1));
-        painter->setBrush(getColor(m_counts[k]));
-        painter->drawRoundedRect(box, 6, 6);
         const int count = m_counts[k];
+        const QPointF topLeft((k % kColumns) * (cell + kGap), (k / kColumns) * (cell + kGap));
+        painter->drawImage(topLeft, sprites.cellImage(count, k == m_currentHour, cell, scale));
         if (count > 0) {
+            const QStaticText &label = sprites.label(count);
+            const QSizeF textSize = label.size();
             painter->setPen(count > 2 ? QColor(0, 0, 0) : QColor(0, 0, 0, 222));
-            painter->drawText(box, Qt::AlignCenter, QString::number(count));
+            painter->drawStaticText(topLeft + QPointF((cell - textSize.width()) / 2, (cell - textSize.height()) / 2),
+                                    label);
         }
     }
 }

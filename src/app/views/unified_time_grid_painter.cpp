@@ -1,10 +1,12 @@
 #include "unified_time_grid_painter.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <QStaticText>
 
 #include <array>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -50,6 +52,43 @@ struct Labels
 const Labels &labels()
 {
     thread_local const Labels instance;
+    return instance;
+}
+
+// The three dots drawn once per scale and radius; placing an image is several times cheaper than
+// filling an antialiased circle.
+struct DotSprites
+{
+    qreal scale = 0;
+    qreal radius = 0;
+    std::array<QImage, 3> images;
+
+    const QImage &get(UnifiedTimeGridPainter::Dot dot, qreal forScale, qreal forRadius)
+    {
+        if (forScale != scale || forRadius != radius) {
+            scale = forScale;
+            radius = forRadius;
+            const int side = int(std::ceil((2 * radius + 2) * scale));
+            for (int i = 0; i < 3; ++i) {
+                QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                QPainter p(&image);
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setPen(Qt::NoPen);
+                p.setBrush(UnifiedTimeGridPainter::dotColor(UnifiedTimeGridPainter::Dot(i)));
+                p.drawEllipse(QPointF(side / 2.0, side / 2.0), radius * scale, radius * scale);
+                p.end();
+                image.setDevicePixelRatio(scale);
+                images[i] = image;
+            }
+        }
+        return images[int(dot)];
+    }
+};
+
+DotSprites &dotSprites()
+{
+    thread_local DotSprites instance;
     return instance;
 }
 
@@ -109,13 +148,14 @@ void UnifiedTimeGridPainter::paint(QPainter *painter, const QSizeF &size) const
     const qreal rowHeight = (size.height() - 20) / m_rows;
 
     painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(Qt::NoPen);
+    const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    DotSprites &sprites = dotSprites();
     for (int row = 0; row < m_rows; ++row) {
         for (int column = 0; column < m_hourCount; ++column) {
-            painter->setBrush(dotColor(dotAt(row, column)));
+            const QImage &dot = sprites.get(dotAt(row, column), scale, m_dotRadius);
+            const qreal half = dot.width() / scale / 2;
             const QPointF centre(column * columnWidth + columnWidth / 2, row * rowHeight + rowHeight / 2);
-            painter->drawEllipse(centre, m_dotRadius, m_dotRadius);
+            painter->drawImage(centre - QPointF(half, half), dot);
         }
     }
 
