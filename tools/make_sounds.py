@@ -21,7 +21,10 @@ import tempfile
 import wave
 
 CHIME_RATE = 22050
-FANFARE_RATE = 16000
+# The WAV fanfare is kept small at 16 kHz. MP3s stay at 22.05 kHz: GStreamer's decoder trips over
+# the gapless trim of 16 kHz MPEG-2 files.
+WAV_FANFARE_RATE = 16000
+MP3_RATE = 22050
 
 
 def note(name):
@@ -202,13 +205,12 @@ def main():
         if index in SHORT_WAV:
             write_wav(os.path.join(assets, "short", f"{index}.wav"), samples, CHIME_RATE)
         else:
-            write_mp3(os.path.join(assets, "short", f"{index}.mp3"), samples, CHIME_RATE, 48)
+            write_mp3(os.path.join(assets, "short", f"{index}.mp3"), samples, MP3_RATE, 48)
     for index, phrase in enumerate(FANFARES):
-        samples = fanfare(phrase, FANFARE_RATE)
         if index in LONG_WAV:
-            write_wav(os.path.join(assets, "long", f"{index}.wav"), samples, FANFARE_RATE)
+            write_wav(os.path.join(assets, "long", f"{index}.wav"), fanfare(phrase, WAV_FANFARE_RATE), WAV_FANFARE_RATE)
         else:
-            write_mp3(os.path.join(assets, "long", f"{index}.mp3"), samples, FANFARE_RATE, 48)
+            write_mp3(os.path.join(assets, "long", f"{index}.mp3"), fanfare(phrase, MP3_RATE), MP3_RATE, 48)
 
 
 if __name__ == "__main__":

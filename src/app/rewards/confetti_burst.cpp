@@ -220,14 +220,29 @@ void ConfettiBurst::_onFrame()
         return;
     ++m_framesDrawn;
     Q_EMIT framesDrawnChanged();
+    _advance();
+}
+
+void ConfettiBurst::_advance()
+{
+    if (!m_running)
+        return;
     // Rounded to the nearest frame so that frame-time jitter does not alternate 0 and 2 steps.
     const double elapsed = double(Clock::instance().monotonicMs() - m_startMs);
     const int due = int(std::floor(elapsed / kFrameMs + 0.5)) - m_stepsDone;
     const int steps = std::clamp(due, 0, kMaxCatchUpFrames);
-    if (steps > 0)
+    if (steps > 0) {
         advanceFrames(steps);
-    else
-        update();
+        return;
+    }
+    // A display faster than 60 Hz, or a render loop that does not wait for one: nothing new to
+    // draw yet, so come back when the next step is due instead of drawing the same frame again.
+    if (!m_pace) {
+        m_pace = Clock::instance().createTimer(this);
+        connect(m_pace, &Timer::timeout, this, &ConfettiBurst::_advance);
+    }
+    const double nextStepAt = (double(m_stepsDone) + 0.5) * kFrameMs;
+    m_pace->start(std::max<qint64>(1, qint64(std::ceil(nextStepAt - elapsed))));
 }
 
 void ConfettiBurst::_finish()

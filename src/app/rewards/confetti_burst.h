@@ -8,6 +8,8 @@
 
 namespace quendra {
 
+class Timer;
+
 /// A confetti burst drawn by the scene graph: vertex-coloured triangles where the GPU renders,
 /// QPainter polygons under the software renderer. Physics advance one step per 60 Hz frame of
 /// elapsed time, so the lifetime in frames is the same at any frame rate. Fill the screen with
@@ -96,6 +98,7 @@ private:
     template<typename T>
     void setOption(T ConfettiOptions::*field, T value);
     void _onFrame();
+    void _advance();
     void _finish();
     void _connectWindow(QQuickWindow *window);
 
@@ -109,6 +112,7 @@ private:
     int m_stepsDone = 0;
     int m_framesDrawn = 0;
     QMetaObject::Connection m_frameConnection;
+    Timer *m_pace = nullptr;
 };
 
 } // namespace quendra
