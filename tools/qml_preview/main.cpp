@@ -1,6 +1,9 @@
 // Developer aid: renders one QML scene that uses the Quendra module and saves it as a PNG.
 //   quendra-qml-preview SCENE.qml OUT.png [DELAY_MS]
+#include "controllers/store_registry.h"
+#include "controllers/todo_controller.h"
 #include "markdown/markdown_document.h"
+#include "platform/clock.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -21,6 +24,21 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: quendra-qml-preview SCENE.qml OUT.png [DELAY_MS]\n");
         return 2;
     }
+    // QUENDRA_PREVIEW_COMPLETED="600,4000": a task store whose tasks were completed that many
+    // seconds ago, for scenes that read it (the combo countdown).
+    const QString completed = qEnvironmentVariable("QUENDRA_PREVIEW_COMPLETED");
+    if (!completed.isEmpty()) {
+        auto *todos = quendra::StoreRegistry::instance().put(new quendra::TodoController);
+        quendra::TodoList list;
+        for (const QString &secs : completed.split(u',')) {
+            auto todo = std::make_shared<quendra::Todo>();
+            todo->id = list.size() + 1;
+            todo->completeTime = quendra::Clock::instance().now().addSecs(-secs.trimmed().toLongLong());
+            list.append(todo);
+        }
+        todos->todosModel()->replaceAll(list);
+    }
+
     QQuickView view;
     view.engine()->addImportPath(u"qrc:/qt/qml"_s);
     view.setResizeMode(QQuickView::SizeViewToRootObject);

@@ -7,9 +7,8 @@ namespace quendra::rewards {
 
 int basePoints(std::optional<int> level)
 {
-    if (level && *level >= 1 && *level <= 5)
-        return *level * 1000;
-    return 500;
+    const int value = level.value_or(0);
+    return value >= 1 && value <= 5 ? value * 1000 : 500;
 }
 
 qint64 roundHalfAwayFromZero(double value)
