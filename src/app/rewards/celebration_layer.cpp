@@ -16,6 +16,8 @@ QQuickWindow *mainWindow()
 
 QQuickItem *celebrationLayer(QQuickWindow *window)
 {
+    // Hook: the navigator's overlay layer (above popups, below notices) once it exists; the
+    // window's content item meanwhile, which is above every screen.
     return window ? window->contentItem() : nullptr;
 }
 
@@ -27,6 +29,8 @@ QQuickItem *focusedScreenElement()
 
 void goBackOneStep()
 {
+    // Hook: Navigator::pop() (notice first, never the root) once the navigator exists. Until
+    // then there is only the root screen, where going back does nothing.
 }
 
 } // namespace quendra
