@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QQuickWindow>
 #include <QTimer>
-
 #include <cstdio>
 
 namespace quendra {

@@ -31,8 +31,7 @@ public:
         : AudioPlayer(parent)
         , m_service(service)
         , m_index(index)
-    {
-    }
+    { }
 
     QCoro::Task<> setReleaseModeStop() override;
     QCoro::Task<> stop() override;
@@ -125,7 +124,7 @@ public:
 
 inline void FakeAudioPlayer::record(const QString &action, const QString &path)
 {
-    m_service->events.append({m_index, action, path, Clock::instance().monotonicMs(), m_volume});
+    m_service->events.append({ m_index, action, path, Clock::instance().monotonicMs(), m_volume });
 }
 
 inline QCoro::Task<> FakeAudioPlayer::setReleaseModeStop()

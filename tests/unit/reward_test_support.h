@@ -29,8 +29,7 @@ class WindowedManager : public FakeWindowManager
 public:
     explicit WindowedManager(QQuickView *view)
         : m_view(view)
-    {
-    }
+    { }
     QQuickView *view() const override { return m_view; }
 
 private:

@@ -13,7 +13,6 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
-
 #include <cmath>
 
 using namespace Qt::StringLiterals;

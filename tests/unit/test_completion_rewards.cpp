@@ -68,13 +68,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("combo");
         QTest::addColumn<int>("min");
         QTest::addColumn<int>("max");
-        QTest::newRow("first task ever, level 1") << 1 << QList<int>{} << 1 << 1300 << 1500;
-        QTest::newRow("level 3, second of a combo") << 3 << QList<int>{30} << 2 << 5400 << 6000;
-        QTest::newRow("no level") << -1 << QList<int>{} << 1 << 650 << 750;
-        QTest::newRow("level 0") << 0 << QList<int>{} << 1 << 650 << 750;
-        QTest::newRow("level 6") << 6 << QList<int>{} << 1 << 650 << 750;
-        QTest::newRow("level 5, third of a combo") << 5 << QList<int>{50, 100} << 3 << 11500 << 12500;
-        QTest::newRow("61 minutes since the last breaks the combo") << 2 << QList<int>{61} << 1 << 2600 << 3000;
+        QTest::newRow("first task ever, level 1") << 1 << QList<int> {} << 1 << 1300 << 1500;
+        QTest::newRow("level 3, second of a combo") << 3 << QList<int> { 30 } << 2 << 5400 << 6000;
+        QTest::newRow("no level") << -1 << QList<int> {} << 1 << 650 << 750;
+        QTest::newRow("level 0") << 0 << QList<int> {} << 1 << 650 << 750;
+        QTest::newRow("level 6") << 6 << QList<int> {} << 1 << 650 << 750;
+        QTest::newRow("level 5, third of a combo") << 5 << QList<int> { 50, 100 } << 3 << 11500 << 12500;
+        QTest::newRow("61 minutes since the last breaks the combo") << 2 << QList<int> { 61 } << 1 << 2600 << 3000;
     }
     void taskPayout()
     {
@@ -94,7 +94,7 @@ private Q_SLOTS:
         task->id = 1;
         if (level >= 0)
             task->level = level;
-        TodoList todos{task};
+        TodoList todos { task };
         for (int minutes : earlierMinutesAgo)
             todos.append(completedAt(100 + minutes, f.clock.now().addSecs(-60LL * minutes)));
         f.todos->todosModel()->replaceAll(todos);
@@ -129,7 +129,7 @@ private Q_SLOTS:
         auto task = std::make_shared<Todo>();
         task->id = 4;
         task->level = 2;
-        f.todos->todosModel()->replaceAll({task});
+        f.todos->todosModel()->replaceAll({ task });
         scriptCompletion(f, 4);
         f.backend.respond(u"PUT"_s, u"/FocusItem/4"_s, 500);
         LogCapture log;
@@ -143,20 +143,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<qint64>>("secondsAgo");
         QTest::addColumn<int>("combo");
-        QTest::newRow("none") << QList<qint64>{} << 0;
-        QTest::newRow("one, long ago") << QList<qint64>{86400} << 1;
-        QTest::newRow("60 min 59 s apart chain") << QList<qint64>{0, 3659} << 2;
-        QTest::newRow("61 min apart break") << QList<qint64>{0, 3660} << 1;
-        QTest::newRow("the newest chain counts") << QList<qint64>{0, 600, 1200, 9000, 9100} << 3;
-        QTest::newRow("order in the list does not matter") << QList<qint64>{1200, 0, 600} << 3;
-        QTest::newRow("old chain still counts, however long ago") << QList<qint64>{7200, 7300} << 2;
+        QTest::newRow("none") << QList<qint64> {} << 0;
+        QTest::newRow("one, long ago") << QList<qint64> { 86400 } << 1;
+        QTest::newRow("60 min 59 s apart chain") << QList<qint64> { 0, 3659 } << 2;
+        QTest::newRow("61 min apart break") << QList<qint64> { 0, 3660 } << 1;
+        QTest::newRow("the newest chain counts") << QList<qint64> { 0, 600, 1200, 9000, 9100 } << 3;
+        QTest::newRow("order in the list does not matter") << QList<qint64> { 1200, 0, 600 } << 3;
+        QTest::newRow("old chain still counts, however long ago") << QList<qint64> { 7200, 7300 } << 2;
     }
     void comboChain()
     {
         QFETCH(QList<qint64>, secondsAgo);
         QFETCH(int, combo);
         StoreFixture f;
-        TodoList todos{std::make_shared<Todo>()}; // open tasks play no part
+        TodoList todos { std::make_shared<Todo>() }; // open tasks play no part
         for (qint64 s : secondsAgo)
             todos.append(completedAt(todos.size(), f.clock.now().addSecs(-s)));
         f.todos->todosModel()->replaceAll(todos);
@@ -177,7 +177,7 @@ private Q_SLOTS:
         FakeAudioService audio;
         readySound(&audio);
         RecordingRandom random;
-        random.ints = {7};
+        random.ints = { 7 };
         Random::setInstance(&random);
         f.backend.respond(u"POST"_s, u"/Reward/points"_s, 200, "1292");
         f.todos->setPoints(1250);
@@ -187,7 +187,7 @@ private Q_SLOTS:
         QCoro::waitFor(f.todos->smallReward(reward));
         QCOMPARE(pointsRequestBody(f), QByteArray("42"));
         QCOMPARE(f.todos->points(), 1292);
-        QCOMPARE(random.bounds, QList<int>{10}); // only the chime was drawn
+        QCOMPARE(random.bounds, QList<int> { 10 }); // only the chime was drawn
     }
 
     void failedAddLeavesTheTotal()
@@ -227,7 +227,7 @@ private Q_SLOTS:
         PlatformRegistry::instance().registerService(channel::windowManager, &wm);
         AppSettings::instance().setConfettiEnabled(confetti);
         RecordingRandom random;
-        random.doubles = {0.5, 0.2, 0.999};
+        random.doubles = { 0.5, 0.2, 0.999 };
         Random::setInstance(&random);
         f.backend.respond(u"POST"_s, u"/Reward/points"_s, 200, "2000");
         f.todos->setPoints(1000);
@@ -261,7 +261,7 @@ private Q_SLOTS:
             QCOMPARE(burst->colors(), ConfettiOptions::celebrationColors());
             QVERIFY(burst->isRunning());
             // The boom first; the chime 100 ms after it.
-            QCOMPARE(playedPaths(audio), QStringList{u"boom.wav"_s});
+            QCOMPARE(playedPaths(audio), QStringList { u"boom.wav"_s });
             f.clock.advance(100);
             settle();
         }
@@ -304,7 +304,7 @@ private Q_SLOTS:
         view.engine()->addImportPath(u"qrc:/qt/qml"_s);
         QQmlComponent component(view.engine());
         component.setData("import QtQuick\nimport Quendra\nComboCountdown { warningColor: \"#E28C8C\" }",
-                          QUrl(u"qrc:/countdown.qml"_s));
+            QUrl(u"qrc:/countdown.qml"_s));
         std::unique_ptr<QQuickItem> item(qobject_cast<QQuickItem *>(component.create()));
         QVERIFY2(item, qPrintable(component.errorString()));
         auto *state = item->property("countdownState").value<ComboCountdownState *>();
@@ -317,7 +317,7 @@ private Q_SLOTS:
         QVERIFY(!item->isVisible());
         QCOMPARE(item->implicitHeight(), 0.0);
 
-        f.todos->todosModel()->replaceAll({completedAt(1, f.clock.now().addSecs(-3300))});
+        f.todos->todosModel()->replaceAll({ completedAt(1, f.clock.now().addSecs(-3300)) });
         QCOMPARE(state->comboCount(), 1);
         QCOMPARE(state->timeText(), u"5:00"_s);
         QVERIFY(item->isVisible());
@@ -335,7 +335,8 @@ private Q_SLOTS:
         QCOMPARE(item->implicitHeight(), 0.0);
 
         // A new completion brings it back at once, and the timer stops with the control.
-        f.todos->todosModel()->replaceAll({completedAt(1, f.clock.now().addSecs(-3300)), completedAt(2, f.clock.now())});
+        f.todos->todosModel()->replaceAll(
+            { completedAt(1, f.clock.now().addSecs(-3300)), completedAt(2, f.clock.now()) });
         QCOMPARE(state->comboCount(), 2);
         QCOMPARE(state->timeText(), u"60:00"_s);
         QVERIFY(item->isVisible());
@@ -347,7 +348,7 @@ private Q_SLOTS:
     void completionAheadOfTheClockCountsAsNow()
     {
         StoreFixture f;
-        f.todos->todosModel()->replaceAll({completedAt(1, f.clock.now().addSecs(120))});
+        f.todos->todosModel()->replaceAll({ completedAt(1, f.clock.now().addSecs(120)) });
         ComboCountdownState state;
         QCOMPARE(state.remainingSeconds(), 3600);
     }

@@ -19,7 +19,7 @@ namespace {
 /// A clean sound service on fake audio, haptics, preferences and clock.
 struct SoundFixture
 {
-    ScopedFakeClock clock{*DateTime::parse(u"2024-05-01T09:00:00"_s)};
+    ScopedFakeClock clock { *DateTime::parse(u"2024-05-01T09:00:00"_s) };
     FakePreferences prefs;
     FakeAudioService audio;
     FakeHaptics haptics;
@@ -129,7 +129,7 @@ private Q_SLOTS:
         QCOMPARE(f.playsOf(SoundService::_fallbackShortPlayer()).size(), 1);
         QCOMPARE(f.playsOf(SoundService::_fallbackShortPlayer()).first().atMs, t0 + 100);
         QVERIFY(!SoundService::boomLeadDeadline());
-        QCOMPARE(f.haptics.vibrations, QList<int>{500});
+        QCOMPARE(f.haptics.vibrations, QList<int> { 500 });
 
         // No boom in the last 100 ms: at once, and no boom of its own.
         f.advance(500);
@@ -139,7 +139,7 @@ private Q_SLOTS:
         QCOMPARE(fanfares.first().atMs, t0 + 600);
         QVERIFY(SoundService::fanfarePaths.contains(fanfares.first().path));
         QCOMPARE(f.boomStarts().size(), 1);
-        QCOMPARE(f.haptics.vibrations, (QList<int>{500, 1500}));
+        QCOMPARE(f.haptics.vibrations, (QList<int> { 500, 1500 }));
     }
 
     void aLaterBoomKeepsItsOwnDeadline()
@@ -179,7 +179,7 @@ private Q_SLOTS:
     void secondChimeRestartsTheChimePlayer()
     {
         SoundFixture f;
-        f.random.ints = {3, 7};
+        f.random.ints = { 3, 7 };
         QCoro::waitFor(SoundService::init());
         const int before = int(f.audio.events.size());
         SoundService::playSubtaskCompleteSound();
@@ -191,8 +191,9 @@ private Q_SLOTS:
             QCOMPARE(e.player, shortIndex);
             calls.append(e.action + (e.action == u"play"_s ? u" "_s + e.path : QString()));
         }
-        QCOMPARE(calls, (QStringList{u"releaseModeStop"_s, u"stop"_s, u"setSource"_s, u"play short/3.wav"_s,
-                                     u"releaseModeStop"_s, u"stop"_s, u"setSource"_s, u"play short/7.mp3"_s}));
+        QCOMPARE(calls,
+            (QStringList { u"releaseModeStop"_s, u"stop"_s, u"setSource"_s, u"play short/3.wav"_s, u"releaseModeStop"_s,
+                u"stop"_s, u"setSource"_s, u"play short/7.mp3"_s }));
     }
 
     void withoutPoolTheBoomPlaysOnItsOwnPlayer()
@@ -202,7 +203,7 @@ private Q_SLOTS:
         LogCapture log;
         QCoro::waitFor(SoundService::init());
         QVERIFY(!SoundService::boomPool());
-        QCOMPARE(log.lines, QStringList{u"SoundService pool init failed (boom.wav): cannot open boom.wav"_s});
+        QCOMPARE(log.lines, QStringList { u"SoundService pool init failed (boom.wav): cannot open boom.wav"_s });
         SoundService::playConfettiBoom();
         const QList<AudioEvent> plays = f.playsOf(SoundService::_fallbackBoomPlayer());
         QCOMPARE(plays.size(), 1);
@@ -215,10 +216,10 @@ private Q_SLOTS:
         SoundFixture f;
         f.audio.failResume = true;
         f.audio.failLoads.insert(u"long/2.wav"_s, 1);
-        f.random.ints = {2};
+        f.random.ints = { 2 };
         LogCapture log;
         QCoro::waitFor(SoundService::init());
-        QCOMPARE(log.lines, QStringList{u"SoundService warm-up failed: device lost"_s});
+        QCOMPARE(log.lines, QStringList { u"SoundService warm-up failed: device lost"_s });
         // The pool cannot start a sound: the boom falls back to its own player.
         QCoro::waitFor(SoundService::playConfettiBoom());
         QCOMPARE(log.lines.last(), u"Error playing sound from pool (boom.wav): device lost"_s);
@@ -234,11 +235,12 @@ private Q_SLOTS:
         LogCapture log;
         QCoro::waitFor(SoundService::init());
         QCoro::waitFor(SoundService::playSubtaskCompleteSound());
-        QCOMPARE(log.lines, (QStringList{u"SoundService pool init failed (boom.wav): no audio service"_s,
-                                         u"SoundService fallback prepare failed: no audio service"_s,
-                                         u"SoundService fallback prepare failed: no audio service"_s,
-                                         u"SoundService fallback prepare failed: no audio service"_s,
-                                         u"SoundService fallback play failed (short/0.mp3): no audio service"_s}));
+        QCOMPARE(log.lines,
+            (QStringList { u"SoundService pool init failed (boom.wav): no audio service"_s,
+                u"SoundService fallback prepare failed: no audio service"_s,
+                u"SoundService fallback prepare failed: no audio service"_s,
+                u"SoundService fallback prepare failed: no audio service"_s,
+                u"SoundService fallback play failed (short/0.mp3): no audio service"_s }));
     }
 
     void playsBeforeInitWaitForIt()
@@ -266,13 +268,13 @@ private Q_SLOTS:
 
         f.haptics.vibrator = true;
         QCoro::waitFor(VibrationService::vibrate(1500));
-        QCOMPARE(f.haptics.vibrations, QList<int>{1500});
+        QCOMPARE(f.haptics.vibrations, QList<int> { 1500 });
 
         // The desktop registers no haptic service: the query fails and is logged.
         PlatformRegistry::instance().clear();
         LogCapture log;
         QCoro::waitFor(VibrationService::vibrate(500));
-        QCOMPARE(log.lines, QStringList{u"Vibration failed: no haptic service on this platform"_s});
+        QCOMPARE(log.lines, QStringList { u"Vibration failed: no haptic service on this platform"_s });
     }
 };
 

@@ -11,7 +11,6 @@
 #include <QQuickView>
 #include <QSGRendererInterface>
 #include <QTimer>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -75,25 +74,32 @@ int main(int argc, char **argv)
     std::vector<double> costs; // synchronising and rendering one frame
     qint64 syncStart = -1;
     QElapsedTimer clock;
-    QObject::connect(&view, &QQuickWindow::beforeSynchronizing, &view, [&] { syncStart = clock.nsecsElapsed(); },
-                     Qt::DirectConnection);
-    QObject::connect(&view, &QQuickWindow::afterRendering, &view, [&] {
-        if (measuring && syncStart >= 0)
-            costs.push_back(double(clock.nsecsElapsed() - syncStart) / 1e6);
-    }, Qt::DirectConnection);
+    QObject::connect(
+        &view, &QQuickWindow::beforeSynchronizing, &view, [&] { syncStart = clock.nsecsElapsed(); },
+        Qt::DirectConnection);
+    QObject::connect(
+        &view, &QQuickWindow::afterRendering, &view,
+        [&] {
+            if (measuring && syncStart >= 0)
+                costs.push_back(double(clock.nsecsElapsed() - syncStart) / 1e6);
+        },
+        Qt::DirectConnection);
     qint64 last = -1;
-    QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        if (measuring && last >= 0)
-            intervals.push_back(double(now - last) / 1e6);
-        last = now;
-    }, Qt::DirectConnection);
+    QObject::connect(
+        &view, &QQuickWindow::frameSwapped, &view,
+        [&] {
+            const qint64 now = clock.nsecsElapsed();
+            if (measuring && last >= 0)
+                intervals.push_back(double(now - last) / 1e6);
+            last = now;
+        },
+        Qt::DirectConnection);
 
     int remaining = bursts;
     std::function<void()> next = [&] {
         if (remaining-- == 0) {
-            const char *api = view.rendererInterface()->graphicsApi() == QSGRendererInterface::Software ? "software"
-                                                                                                          : "rhi";
+            const char *api
+                = view.rendererInterface()->graphicsApi() == QSGRendererInterface::Software ? "software" : "rhi";
             double sum = 0;
             for (double v : intervals)
                 sum += v;
@@ -102,10 +108,10 @@ int main(int argc, char **argv)
             std::printf("renderer=%s particles=%d ticks=%d bursts=%d frames=%zu mean=%.2fms (%.1f fps) p50=%.2fms "
                         "p95=%.2fms p99=%.2fms max=%.2fms frames>20ms=%lld | sync+render p50=%.2fms p95=%.2fms "
                         "max=%.2fms\n",
-                        api, particles, ticks, bursts, intervals.size(), mean, mean > 0 ? 1000.0 / mean : 0.0,
-                        percentile(intervals, 0.5), percentile(intervals, 0.95), percentile(intervals, 0.99),
-                        percentile(intervals, 1.0), qlonglong(slow), percentile(costs, 0.5), percentile(costs, 0.95),
-                        percentile(costs, 1.0));
+                api, particles, ticks, bursts, intervals.size(), mean, mean > 0 ? 1000.0 / mean : 0.0,
+                percentile(intervals, 0.5), percentile(intervals, 0.95), percentile(intervals, 0.99),
+                percentile(intervals, 1.0), qlonglong(slow), percentile(costs, 0.5), percentile(costs, 0.95),
+                percentile(costs, 1.0));
             QGuiApplication::quit();
             return;
         }

@@ -17,8 +17,7 @@ AudioStopHandle::AudioStopHandle(AudioPlayerPool *pool, AudioPlayer *player, qui
     : m_pool(pool)
     , m_player(player)
     , m_playId(playId)
-{
-}
+{ }
 
 QCoro::Task<> AudioStopHandle::stop() const
 {
@@ -31,11 +30,10 @@ AudioPlayerPool::AudioPlayerPool(AudioService *service, QString source, int maxI
     : m_service(service)
     , m_source(std::move(source))
     , m_maxIdle(maxIdle)
-{
-}
+{ }
 
-QCoro::Task<std::unique_ptr<AudioPlayerPool>> AudioPlayerPool::create(AudioService *service, QString source,
-                                                                      int minPlayers, int maxIdle)
+QCoro::Task<std::unique_ptr<AudioPlayerPool>> AudioPlayerPool::create(
+    AudioService *service, QString source, int minPlayers, int maxIdle)
 {
     if (!service)
         throw AudioError(u"no audio service"_s);

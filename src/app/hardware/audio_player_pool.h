@@ -7,7 +7,6 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
-
 #include <memory>
 
 namespace quendra {
@@ -40,8 +39,8 @@ class AudioPlayerPool : public QObject
 public:
     /// A pool for source with minPlayers players made and loaded up front. Throws AudioError when
     /// a player cannot be made or the source cannot be loaded.
-    static QCoro::Task<std::unique_ptr<AudioPlayerPool>> create(AudioService *service, QString source, int minPlayers,
-                                                                int maxIdle);
+    static QCoro::Task<std::unique_ptr<AudioPlayerPool>> create(
+        AudioService *service, QString source, int minPlayers, int maxIdle);
 
     /// Starts the source at volume on an idle or new player.
     QCoro::Task<AudioStopHandle> start(double volume);

@@ -86,10 +86,18 @@ QCoro::Task<> runInitialization()
 
 const QString SoundService::boomPath = u"boom.wav"_s;
 const QStringList SoundService::chimePaths = {
-    u"short/0.mp3"_s, u"short/1.mp3"_s, u"short/2.mp3"_s, u"short/3.wav"_s, u"short/4.wav"_s,
-    u"short/5.mp3"_s, u"short/6.mp3"_s, u"short/7.mp3"_s, u"short/8.mp3"_s, u"short/9.mp3"_s,
+    u"short/0.mp3"_s,
+    u"short/1.mp3"_s,
+    u"short/2.mp3"_s,
+    u"short/3.wav"_s,
+    u"short/4.wav"_s,
+    u"short/5.mp3"_s,
+    u"short/6.mp3"_s,
+    u"short/7.mp3"_s,
+    u"short/8.mp3"_s,
+    u"short/9.mp3"_s,
 };
-const QStringList SoundService::fanfarePaths = {u"long/0.mp3"_s, u"long/1.mp3"_s, u"long/2.wav"_s};
+const QStringList SoundService::fanfarePaths = { u"long/0.mp3"_s, u"long/1.mp3"_s, u"long/2.wav"_s };
 
 QCoro::Task<> SoundService::init()
 {
@@ -107,8 +115,8 @@ QCoro::Task<> SoundService::_initialize()
     SoundState &s = state();
     const quint64 generation = s.generation;
     try {
-        std::unique_ptr<AudioPlayerPool> pool =
-            co_await AudioPlayerPool::create(audioService(), boomPath, kPoolUpFront, kPoolMaxIdle);
+        std::unique_ptr<AudioPlayerPool> pool
+            = co_await AudioPlayerPool::create(audioService(), boomPath, kPoolUpFront, kPoolMaxIdle);
         if (s.generation != generation)
             co_return;
         s.pool = std::move(pool);

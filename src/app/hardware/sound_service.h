@@ -2,7 +2,6 @@
 
 #include <QCoroTask>
 #include <QStringList>
-
 #include <optional>
 
 namespace quendra {

@@ -2,7 +2,6 @@
 
 #include <QCoroTask>
 #include <QObject>
-
 #include <stdexcept>
 
 namespace quendra {
@@ -13,8 +12,7 @@ class AudioError : public std::runtime_error
 public:
     explicit AudioError(const QString &message)
         : std::runtime_error(message.toStdString())
-    {
-    }
+    { }
     QString text() const { return QString::fromUtf8(what()); }
 };
 

@@ -62,7 +62,7 @@ TaskPay taskPay(std::optional<int> level, int comboCount)
     const int a = basePoints(level);
     const qint64 b = roundHalfAwayFromZero(comboCount * a * 0.5);
     const qint64 c = roundHalfAwayFromZero(a * 0.8);
-    return {b + c, b + a};
+    return { b + c, b + a };
 }
 
 } // namespace quendra::rewards

@@ -9,7 +9,6 @@
 #include <QSGRenderNode>
 #include <QSGRendererInterface>
 #include <QSGVertexColorMaterial>
-
 #include <cmath>
 
 namespace quendra {
@@ -26,8 +25,7 @@ class ConfettiPainterNode : public QSGRenderNode
 public:
     explicit ConfettiPainterNode(QQuickWindow *window)
         : m_window(window)
-    {
-    }
+    { }
 
     void setFrame(const std::vector<ConfettiSystem::Quad> &quads, QRectF bounds)
     {
@@ -89,7 +87,7 @@ QSGGeometryNode *geometryNode(QSGNode *oldNode, const std::vector<ConfettiSystem
         const auto g = uchar(std::lround(quad.color.greenF() * a * 255));
         const auto b = uchar(std::lround(quad.color.blueF() * a * 255));
         const auto alpha = uchar(std::lround(a * 255));
-        for (int corner : {0, 1, 2, 0, 2, 3}) {
+        for (int corner : { 0, 1, 2, 0, 2, 3 }) {
             const QPointF &p = quad.corners[corner];
             (v++)->set(float(p.x()), float(p.y()), r, g, b, alpha);
         }
@@ -119,8 +117,7 @@ void ConfettiBurst::setOptions(const ConfettiOptions &options)
     Q_EMIT optionsChanged();
 }
 
-template<typename T>
-void ConfettiBurst::setOption(T ConfettiOptions::*field, T value)
+template <typename T> void ConfettiBurst::setOption(T ConfettiOptions::*field, T value)
 {
     if (m_options.*field == value)
         return;
@@ -128,18 +125,54 @@ void ConfettiBurst::setOption(T ConfettiOptions::*field, T value)
     Q_EMIT optionsChanged();
 }
 
-void ConfettiBurst::setParticleCount(int value) { setOption(&ConfettiOptions::particleCount, value); }
-void ConfettiBurst::setAngle(double value) { setOption(&ConfettiOptions::angle, value); }
-void ConfettiBurst::setSpread(double value) { setOption(&ConfettiOptions::spread, value); }
-void ConfettiBurst::setStartVelocity(double value) { setOption(&ConfettiOptions::startVelocity, value); }
-void ConfettiBurst::setDecay(double value) { setOption(&ConfettiOptions::decay, value); }
-void ConfettiBurst::setGravity(double value) { setOption(&ConfettiOptions::gravity, value); }
-void ConfettiBurst::setDrift(double value) { setOption(&ConfettiOptions::drift, value); }
-void ConfettiBurst::setFlat(bool value) { setOption(&ConfettiOptions::flat, value); }
-void ConfettiBurst::setScalar(double value) { setOption(&ConfettiOptions::scalar, value); }
-void ConfettiBurst::setOrigin(QPointF value) { setOption(&ConfettiOptions::origin, value); }
-void ConfettiBurst::setTicks(int value) { setOption(&ConfettiOptions::ticks, value); }
-void ConfettiBurst::setColors(const QList<QColor> &value) { setOption(&ConfettiOptions::colors, value); }
+void ConfettiBurst::setParticleCount(int value)
+{
+    setOption(&ConfettiOptions::particleCount, value);
+}
+void ConfettiBurst::setAngle(double value)
+{
+    setOption(&ConfettiOptions::angle, value);
+}
+void ConfettiBurst::setSpread(double value)
+{
+    setOption(&ConfettiOptions::spread, value);
+}
+void ConfettiBurst::setStartVelocity(double value)
+{
+    setOption(&ConfettiOptions::startVelocity, value);
+}
+void ConfettiBurst::setDecay(double value)
+{
+    setOption(&ConfettiOptions::decay, value);
+}
+void ConfettiBurst::setGravity(double value)
+{
+    setOption(&ConfettiOptions::gravity, value);
+}
+void ConfettiBurst::setDrift(double value)
+{
+    setOption(&ConfettiOptions::drift, value);
+}
+void ConfettiBurst::setFlat(bool value)
+{
+    setOption(&ConfettiOptions::flat, value);
+}
+void ConfettiBurst::setScalar(double value)
+{
+    setOption(&ConfettiOptions::scalar, value);
+}
+void ConfettiBurst::setOrigin(QPointF value)
+{
+    setOption(&ConfettiOptions::origin, value);
+}
+void ConfettiBurst::setTicks(int value)
+{
+    setOption(&ConfettiOptions::ticks, value);
+}
+void ConfettiBurst::setColors(const QList<QColor> &value)
+{
+    setOption(&ConfettiOptions::colors, value);
+}
 
 void ConfettiBurst::setAutoRemove(bool value)
 {
@@ -210,8 +243,8 @@ void ConfettiBurst::_connectWindow(QQuickWindow *window)
     disconnect(m_frameConnection);
     // One physics catch-up per presented frame keeps the burst paced by the display.
     if (window)
-        m_frameConnection =
-            connect(window, &QQuickWindow::frameSwapped, this, &ConfettiBurst::_onFrame, Qt::QueuedConnection);
+        m_frameConnection
+            = connect(window, &QQuickWindow::frameSwapped, this, &ConfettiBurst::_onFrame, Qt::QueuedConnection);
 }
 
 void ConfettiBurst::_onFrame()

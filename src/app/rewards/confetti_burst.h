@@ -95,8 +95,7 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
-    template<typename T>
-    void setOption(T ConfettiOptions::*field, T value);
+    template <typename T> void setOption(T ConfettiOptions::*field, T value);
     void _onFrame();
     void _advance();
     void _finish();

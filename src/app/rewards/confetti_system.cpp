@@ -18,8 +18,8 @@ double radians(double degrees)
 
 QList<QColor> ConfettiOptions::celebrationColors()
 {
-    return {QColor::fromRgba(0xFF26CCFF), QColor::fromRgba(0xFFA25AFD), QColor::fromRgba(0xFFFF5E7E),
-            QColor::fromRgba(0xFFFCFF42), QColor::fromRgba(0xFFFFA62D), QColor::fromRgba(0xFFFF36FF)};
+    return { QColor::fromRgba(0xFF26CCFF), QColor::fromRgba(0xFFA25AFD), QColor::fromRgba(0xFFFF5E7E),
+        QColor::fromRgba(0xFFFCFF42), QColor::fromRgba(0xFFFFA62D), QColor::fromRgba(0xFFFF36FF) };
 }
 
 void ConfettiSystem::spawn(const ConfettiOptions &options, QSizeF area, QRandomGenerator &random)

@@ -5,7 +5,6 @@
 #include <QPointF>
 #include <QRandomGenerator>
 #include <QSizeF>
-
 #include <vector>
 
 namespace quendra {
@@ -24,7 +23,7 @@ struct ConfettiOptions
     bool flat = false;
     double scalar = 1;
     /// Where the burst starts, as fractions of the area's width and height.
-    QPointF origin{0.5, 0.5};
+    QPointF origin { 0.5, 0.5 };
     /// Lifetime of every particle, in frames.
     int ticks = 200;
     QList<QColor> colors;

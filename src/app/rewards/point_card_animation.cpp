@@ -3,7 +3,6 @@
 #include "platform/clock.h"
 
 #include <QPointF>
-
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -55,8 +54,7 @@ QEasingCurve PointCardAnimation::easeIn()
 
 PointCardAnimation::PointCardAnimation(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 PointCardAnimation::~PointCardAnimation()
 {
@@ -124,7 +122,7 @@ void PointCardAnimation::start()
 void PointCardAnimation::cancel()
 {
     // Deleted later: cancel may run from inside one of these timers' own timeout.
-    for (QPointer<Timer> *timer : {&m_frameTimer, &m_phaseTimer}) {
+    for (QPointer<Timer> *timer : { &m_frameTimer, &m_phaseTimer }) {
         if (*timer) {
             (*timer)->stop();
             disconnect(*timer, nullptr, this, nullptr);

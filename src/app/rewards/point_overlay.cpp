@@ -57,7 +57,8 @@ void PointOverlay::show(qint64 fromPoints, qint64 toPoints, int comboCount)
     if (!m_component || m_component->engine() != engine)
         m_component = new QQmlComponent(engine, QUrl(kCardUrl), QQmlComponent::PreferSynchronous, engine);
     QObject *object = m_component->createWithInitialProperties(
-        {{u"fromPoints"_s, double(fromPoints)}, {u"toPoints"_s, double(toPoints)}, {u"comboCount"_s, comboCount}},
+        { { u"fromPoints"_s, double(fromPoints) }, { u"toPoints"_s, double(toPoints) },
+            { u"comboCount"_s, comboCount } },
         qmlContext(layer));
     auto *card = qobject_cast<QQuickItem *>(object);
     if (!card) {

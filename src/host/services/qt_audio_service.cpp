@@ -58,7 +58,7 @@ QCoro::Task<> QtAudioPlayer::setSource(const QString &assetPath)
     const QDeadlineTimer deadline(loadTimeoutMs);
     while (self && m_player.mediaStatus() == QMediaPlayer::LoadingMedia) {
         const auto changed = co_await qCoro(&m_player, &QMediaPlayer::mediaStatusChanged,
-                                            std::chrono::milliseconds(std::max<qint64>(1, deadline.remainingTime())));
+            std::chrono::milliseconds(std::max<qint64>(1, deadline.remainingTime())));
         if (!changed && deadline.hasExpired())
             break;
     }
@@ -107,8 +107,7 @@ void QtAudioPlayer::setVolume(double volume)
 QtAudioService::QtAudioService(const QString &assetsDir, QObject *parent)
     : AudioService(parent)
     , m_assetsDir(assetsDir)
-{
-}
+{ }
 
 AudioPlayer *QtAudioService::createPlayer(QObject *parent)
 {
