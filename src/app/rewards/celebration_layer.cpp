@@ -1,5 +1,6 @@
 #include "celebration_layer.h"
 
+#include "navigation/navigator.h"
 #include "platform/platform_registry.h"
 #include "platform/window_manager_service.h"
 
@@ -16,9 +17,12 @@ QQuickWindow *mainWindow()
 
 QQuickItem *celebrationLayer(QQuickWindow *window)
 {
-    // Hook: the navigator's overlay layer (above popups, below notices) once it exists; the
-    // window's content item meanwhile, which is above every screen.
-    return window ? window->contentItem() : nullptr;
+    if (!window)
+        return nullptr;
+    // The navigator's overlay lies above every screen and open popup; a window without the
+    // root frame (previews, tests) uses its content item, which is above its screens.
+    QQuickItem *overlay = Navigator::instance().overlayLayer();
+    return overlay && overlay->window() == window ? overlay : window->contentItem();
 }
 
 QQuickItem *focusedScreenElement()
@@ -29,8 +33,7 @@ QQuickItem *focusedScreenElement()
 
 void goBackOneStep()
 {
-    // Hook: Navigator::pop() (notice first, never the root) once the navigator exists. Until
-    // then there is only the root screen, where going back does nothing.
+    Navigator::instance().pop();
 }
 
 } // namespace quendra

@@ -18,8 +18,7 @@ Item {
     anchors.leftMargin: 12
     anchors.rightMargin: 12
     anchors.topMargin: 8
-    implicitHeight: 76
-    height: implicitHeight
+    height: surface.implicitHeight
     opacity: timeline.opacity
     transform: Translate {
         y: timeline.offset * card.height
@@ -35,52 +34,49 @@ Item {
 
     Component.onCompleted: timeline.start()
 
-    // Soft drop shadow, then the card.
-    Rectangle {
-        anchors.fill: surface
-        anchors.topMargin: 4
-        anchors.bottomMargin: -4
-        radius: surface.radius
-        color: "#140F172A"
-    }
-
-    Rectangle {
+    NeoSurface {
         id: surface
 
         anchors.fill: parent
         radius: 18
-        color: Theme.card
-        border.width: 1
-        border.color: Theme.border
+        padding: 14
 
-        Row {
-            anchors.left: parent.left
-            anchors.leftMargin: 14
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 12
+        Item {
+            implicitHeight: Math.max(badge.height, amountColumn.implicitHeight, combo.implicitHeight)
 
             Rectangle {
+                id: badge
+
                 objectName: "pointCardBadge"
+                anchors.verticalCenter: parent.verticalCenter
                 width: 46
                 height: 46
                 radius: 14
-                anchors.verticalCenter: parent.verticalCenter
                 gradient: Gradient {
-                    GradientStop { position: 0; color: "#FFE7A3" }
-                    GradientStop { position: 1; color: "#FFC46B" }
+                    GradientStop {
+                        position: 0
+                        color: "#FFE7A3"
+                    }
+                    GradientStop {
+                        position: 1
+                        color: "#FFC46B"
+                    }
                 }
 
-                Text {
+                NeoIcon {
                     anchors.centerIn: parent
-                    text: "✨"
-                    font.family: "Noto Color Emoji"
-                    font.pixelSize: 22
+                    name: "sparkle"
+                    color: "#FFFFFF"
+                    size: 26
                 }
             }
 
             Column {
+                id: amountColumn
+
+                anchors.left: badge.right
+                anchors.leftMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 0
 
                 Text {
                     text: "积分奖励"
@@ -113,57 +109,43 @@ Item {
                     }
                 }
             }
-        }
 
-        Column {
-            objectName: "pointCardCombo"
-            visible: card.comboCount > 0
-            anchors.right: parent.right
-            anchors.rightMargin: 14
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 6
+            Column {
+                id: combo
 
-            Rectangle {
+                objectName: "pointCardCombo"
+                visible: card.comboCount > 0
                 anchors.right: parent.right
-                width: comboLabel.implicitWidth + 20
-                height: comboLabel.implicitHeight + 10
-                radius: height / 2
-                color: "#FFF1E6"
-                border.width: 1
-                border.color: "#FFD9B8"
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 6
 
-                Text {
-                    id: comboLabel
-
+                NeoTag {
                     objectName: "pointCardComboTag"
-                    anchors.centerIn: parent
+                    anchors.right: parent.right
                     text: card.comboCount + "连击"
-                    color: "#E8772E"
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 12
-                    font.weight: Font.Bold
-                }
-            }
-
-            Row {
-                anchors.right: parent.right
-                spacing: 4
-
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: "🪙"
-                    font.family: "Noto Color Emoji"
-                    font.pixelSize: 13
+                    textColor: "#E8772E"
                 }
 
-                Text {
-                    objectName: "pointCardTotal"
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: timeline.totalText
-                    color: Theme.mainText
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 13
-                    font.weight: Font.DemiBold
+                Row {
+                    anchors.right: parent.right
+                    spacing: 4
+
+                    NeoIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "coin"
+                        color: "#F2A93B"
+                        size: 15
+                    }
+
+                    Text {
+                        objectName: "pointCardTotal"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: timeline.totalText
+                        color: Theme.mainText
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 13
+                        font.weight: Font.DemiBold
+                    }
                 }
             }
         }
