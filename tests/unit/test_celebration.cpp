@@ -161,6 +161,7 @@ private Q_SLOTS:
         QQuickItem *tag = first->findChild<QQuickItem *>(u"pointCardComboTag"_s);
         QCOMPARE(tag->property("text").toString(), u"3连击"_s);
         QVERIFY(tag->isVisible());
+        QVERIFY(tag->mapToItem(first, QPointF(0, 0)).x() > first->width() / 2); // on the right
         QCOMPARE(first->width(), 400.0 - 24);
         clock.advance(1500);
 

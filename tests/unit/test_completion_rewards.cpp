@@ -1,4 +1,5 @@
 #include "log_capture.h"
+#include "navigation/navigator.h"
 #include "reward_test_support.h"
 #include "rewards/combo_countdown_state.h"
 #include "rewards/completion_rewards.h"
@@ -10,6 +11,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickStyle>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -119,6 +121,63 @@ private Q_SLOTS:
         const QStringList played = playedPaths(audio);
         QCOMPARE(played.size(), 1);
         QVERIFY(played.first().startsWith(u"long/"_s));
+    }
+
+    void completingFromAScreenGoesBackAndCelebratesAboveEverything()
+    {
+        StoreFixture f;
+        FakeAudioService audio;
+        readySound(&audio);
+        QQuickStyle::setStyle(u"Basic"_s);
+        QQuickView view;
+        view.engine()->addImportPath(u"qrc:/qt/qml"_s);
+        view.resize(400, 800);
+        QQmlComponent frame(view.engine());
+        frame.setData("import QtQuick\nimport Quendra\nItem {\n"
+                      "  property alias stack: stack\n  property alias overlay: overlay\n"
+                      "  NavigationStack { id: stack; anchors.fill: parent;"
+                      "    rootComponent: Component { Item { objectName: \"root\" } } }\n"
+                      "  OverlayLayer { id: overlay }\n}",
+                      QUrl(u"qrc:/test/Frame.qml"_s));
+        auto *root = qobject_cast<QQuickItem *>(frame.create());
+        QVERIFY2(root, qPrintable(frame.errorString()));
+        view.setContent(frame.url(), &frame, root);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto *stack = root->property("stack").value<QQuickItem *>();
+        auto *overlayFrame = root->property("overlay").value<QQuickItem *>();
+        auto *layer = overlayFrame->property("overlayItem").value<QQuickItem *>();
+        auto &nav = Navigator::instance();
+        nav.attach(stack, layer);
+        QQmlComponent page(view.engine());
+        page.setData("import QtQuick\nItem { objectName: \"focusScreen\" }", QUrl(u"qrc:/test/Page.qml"_s));
+        nav.push(QVariant::fromValue<QObject *>(&page));
+        QCOMPARE(nav.depth(), 2);
+        view.contentItem()->forceActiveFocus();
+        WindowedManager wm(&view);
+        PlatformRegistry::instance().registerService(channel::windowManager, &wm);
+
+        auto task = std::make_shared<Todo>();
+        task->id = 9;
+        task->level = 1;
+        f.todos->todosModel()->replaceAll({task});
+        scriptCompletion(f, 9);
+        QVERIFY(QCoro::waitFor(f.todos->CompeleteTask(task)));
+        QCOMPARE(nav.depth(), 1); // the screen it was completed from is closed
+        QTRY_VERIFY(PointOverlay::instance().current());
+        QCOMPARE(PointOverlay::instance().current()->parentItem(), layer);
+        auto *burst = layer->findChild<ConfettiBurst *>();
+        QVERIFY(burst);
+        QCOMPARE(burst->size(), layer->size());
+
+        // Completing again on the root screen closes nothing.
+        auto second = std::make_shared<Todo>();
+        second->id = 9;
+        QVERIFY(QCoro::waitFor(f.todos->CompeleteTask(second)));
+        QCOMPARE(nav.depth(), 1);
+        PointOverlay::instance().removeCurrent();
+        nav.detach(stack);
+        QTRY_VERIFY(!stack->property("busy").toBool());
     }
 
     void rewardPaidEvenWhenTheUpdateFails()

@@ -42,6 +42,8 @@ Item {
         padding: 14
 
         Item {
+            width: parent.width
+            height: parent.height
             implicitHeight: Math.max(badge.height, amountColumn.implicitHeight, combo.implicitHeight)
 
             Rectangle {
