@@ -105,7 +105,9 @@ private Q_SLOTS:
         capture(service->setSpeechRate(0.5), &rate);
         capture(service->speak(u"扫地"_s), &speak);
         QTRY_VERIFY(speak.value.has_value());
-        QVERIFY(*language.value && *rate.value && *speak.value);
+        QCOMPARE(language.value, std::optional<bool>(true));
+        QCOMPARE(rate.value, std::optional<bool>(true));
+        QCOMPARE(speak.value, std::optional<bool>(true));
         QCOMPARE(script->seen(),
                  (QStringList{u"create"_s, u"setLanguage zh-CN"_s, u"setSpeechRate 0.5"_s, u"speak 扫地"_s}));
     }

@@ -24,7 +24,6 @@ public:
             return;
         m_answered = true;
         Q_EMIT answered(ok);
-        deleteLater();
     }
 
 Q_SIGNALS:
@@ -81,6 +80,8 @@ QCoro::Task<bool> QtTtsService::call(SpeechWorker::Job job)
     QMetaObject::invokeMethod(worker, [worker, id, job = std::move(job)] { worker->run(id, job); },
                               Qt::QueuedConnection);
     const bool ok = co_await qCoro(pending, &PendingCall::answered);
+    // Only now: the awaiter resumes through a queued call that dies with its sender.
+    pending->deleteLater();
     co_return ok;
 }
 
