@@ -30,7 +30,7 @@ struct SignInForm
     static SignInForm read(const httplib::Request &request)
     {
         const QJsonObject object = body::object(request);
-        return { json::reqString(object, u"Username"), json::reqString(object, u"Password") };
+        return { json::reqString(object, "Username"_L1), json::reqString(object, "Password"_L1) };
     }
 };
 

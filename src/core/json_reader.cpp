@@ -16,14 +16,14 @@ namespace json {
 
 namespace {
 
-[[noreturn]] void wrongType(QStringView key, QStringView expected, const QJsonValue &got)
+[[noreturn]] void wrongType(QAnyStringView key, QStringView expected, const QJsonValue &got)
 {
-    throw JsonFormatError(u"Expected %1 for \"%2\" but got %3"_s.arg(expected, key, typeName(got)));
+    throw JsonFormatError(u"Expected %1 for \"%2\" but got %3"_s.arg(expected, key.toString(), typeName(got)));
 }
 
-[[noreturn]] void missing(QStringView key)
+[[noreturn]] void missing(QAnyStringView key)
 {
-    throw JsonFormatError(u"Missing required value \"%1\""_s.arg(key));
+    throw JsonFormatError(u"Missing required value \"%1\""_s.arg(key.toString()));
 }
 
 bool absent(const QJsonValue &value)
@@ -54,21 +54,21 @@ QString typeName(const QJsonValue &value)
     return u"nothing"_s;
 }
 
-QJsonObject asObject(const QJsonValue &value, QStringView what)
+QJsonObject asObject(const QJsonValue &value, QAnyStringView what)
 {
     if (!value.isObject())
         wrongType(what, u"an object", value);
     return value.toObject();
 }
 
-QJsonArray asArray(const QJsonValue &value, QStringView what)
+QJsonArray asArray(const QJsonValue &value, QAnyStringView what)
 {
     if (!value.isArray())
         wrongType(what, u"an array", value);
     return value.toArray();
 }
 
-qint64 toInt(const QJsonValue &value, QStringView what)
+qint64 toInt(const QJsonValue &value, QAnyStringView what)
 {
     if (!value.isDouble())
         wrongType(what, u"an integer", value);
@@ -82,17 +82,17 @@ qint64 toInt(const QJsonValue &value, QStringView what)
     return integer;
 }
 
-DateTime toDateTime(const QJsonValue &value, QStringView what)
+DateTime toDateTime(const QJsonValue &value, QAnyStringView what)
 {
     if (!value.isString())
         wrongType(what, u"date-time text", value);
     const auto parsed = DateTime::parse(value.toString());
     if (!parsed)
-        throw JsonFormatError(u"Invalid date format for \"%1\": %2"_s.arg(what, value.toString()));
+        throw JsonFormatError(u"Invalid date format for \"%1\": %2"_s.arg(what.toString(), value.toString()));
     return *parsed;
 }
 
-std::optional<QString> optString(const QJsonObject &object, QStringView key)
+std::optional<QString> optString(const QJsonObject &object, QLatin1String key)
 {
     const QJsonValue value = object.value(key);
     if (absent(value))
@@ -102,7 +102,7 @@ std::optional<QString> optString(const QJsonObject &object, QStringView key)
     return value.toString();
 }
 
-std::optional<qint64> optInt(const QJsonObject &object, QStringView key)
+std::optional<qint64> optInt(const QJsonObject &object, QLatin1String key)
 {
     const QJsonValue value = object.value(key);
     if (absent(value))
@@ -110,15 +110,15 @@ std::optional<qint64> optInt(const QJsonObject &object, QStringView key)
     return toInt(value, key);
 }
 
-std::optional<int> optInt32(const QJsonObject &object, QStringView key)
+std::optional<int> optInt32(const QJsonObject &object, QLatin1String key)
 {
     const auto value = optInt(object, key);
     if (value && (*value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max()))
-        throw JsonFormatError(u"Integer out of range for \"%1\""_s.arg(key));
+        throw JsonFormatError(u"Integer out of range for \"%1\""_s.arg(QString(key)));
     return value ? std::optional<int>(int(*value)) : std::nullopt;
 }
 
-std::optional<bool> optBool(const QJsonObject &object, QStringView key)
+std::optional<bool> optBool(const QJsonObject &object, QLatin1String key)
 {
     const QJsonValue value = object.value(key);
     if (absent(value))
@@ -128,7 +128,7 @@ std::optional<bool> optBool(const QJsonObject &object, QStringView key)
     return value.toBool();
 }
 
-std::optional<DateTime> optDateTime(const QJsonObject &object, QStringView key)
+std::optional<DateTime> optDateTime(const QJsonObject &object, QLatin1String key)
 {
     const QJsonValue value = object.value(key);
     if (absent(value))
@@ -136,28 +136,28 @@ std::optional<DateTime> optDateTime(const QJsonObject &object, QStringView key)
     return toDateTime(value, key);
 }
 
-QString reqString(const QJsonObject &object, QStringView key)
+QString reqString(const QJsonObject &object, QLatin1String key)
 {
     if (auto v = optString(object, key))
         return *v;
     missing(key);
 }
 
-qint64 reqInt(const QJsonObject &object, QStringView key)
+qint64 reqInt(const QJsonObject &object, QLatin1String key)
 {
     if (auto v = optInt(object, key))
         return *v;
     missing(key);
 }
 
-bool reqBool(const QJsonObject &object, QStringView key)
+bool reqBool(const QJsonObject &object, QLatin1String key)
 {
     if (auto v = optBool(object, key))
         return *v;
     missing(key);
 }
 
-DateTime reqDateTime(const QJsonObject &object, QStringView key)
+DateTime reqDateTime(const QJsonObject &object, QLatin1String key)
 {
     if (auto v = optDateTime(object, key))
         return *v;

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QAnyStringView>
 #include <QString>
 
 #include <optional>
@@ -27,28 +28,28 @@ namespace json {
 
 QString typeName(const QJsonValue &value);
 
-QJsonObject asObject(const QJsonValue &value, QStringView what);
-QJsonArray asArray(const QJsonValue &value, QStringView what);
+QJsonObject asObject(const QJsonValue &value, QAnyStringView what);
+QJsonArray asArray(const QJsonValue &value, QAnyStringView what);
 
-std::optional<QString> optString(const QJsonObject &object, QStringView key);
-std::optional<qint64> optInt(const QJsonObject &object, QStringView key);
+std::optional<QString> optString(const QJsonObject &object, QLatin1String key);
+std::optional<qint64> optInt(const QJsonObject &object, QLatin1String key);
 /// An integer that must fit 32 bits (levels, statuses, indices).
-std::optional<int> optInt32(const QJsonObject &object, QStringView key);
-std::optional<bool> optBool(const QJsonObject &object, QStringView key);
-std::optional<DateTime> optDateTime(const QJsonObject &object, QStringView key);
+std::optional<int> optInt32(const QJsonObject &object, QLatin1String key);
+std::optional<bool> optBool(const QJsonObject &object, QLatin1String key);
+std::optional<DateTime> optDateTime(const QJsonObject &object, QLatin1String key);
 
-QString reqString(const QJsonObject &object, QStringView key);
-qint64 reqInt(const QJsonObject &object, QStringView key);
-bool reqBool(const QJsonObject &object, QStringView key);
-DateTime reqDateTime(const QJsonObject &object, QStringView key);
+QString reqString(const QJsonObject &object, QLatin1String key);
+qint64 reqInt(const QJsonObject &object, QLatin1String key);
+bool reqBool(const QJsonObject &object, QLatin1String key);
+DateTime reqDateTime(const QJsonObject &object, QLatin1String key);
 
 /// A number that must be a whole number (the bare balances of the points endpoints).
-qint64 toInt(const QJsonValue &value, QStringView what);
-DateTime toDateTime(const QJsonValue &value, QStringView what);
+qint64 toInt(const QJsonValue &value, QAnyStringView what);
+DateTime toDateTime(const QJsonValue &value, QAnyStringView what);
 
 /// Reads an optional array whose elements are JSON objects, each read by reader.
 template<typename Reader>
-auto optList(const QJsonObject &object, QStringView key, Reader reader)
+auto optList(const QJsonObject &object, QLatin1String key, Reader reader)
     -> std::optional<QList<decltype(reader(QJsonObject()))>>
 {
     const QJsonValue value = object.value(key);

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace quendra {
 
 MyDataResponse MyDataResponse::fromJson(const QJsonObject &json, const DateTime &now)
@@ -13,12 +15,12 @@ MyDataResponse MyDataResponse::fromJson(const QJsonObject &json, const DateTime 
     try {
         MyDataResponse data;
         data.todoTemplates =
-            json::optList(json, u"todoTemplates", &TodoTemplate::fromJson).value_or(QList<TodoTemplate>());
+            json::optList(json, "todoTemplates"_L1, &TodoTemplate::fromJson).value_or(QList<TodoTemplate>());
         std::stable_sort(data.todoTemplates.begin(), data.todoTemplates.end(), &TodoTemplate::snapshotLess);
         data.user = User::fromJson(json::asObject(json.value(u"user"), u"user"));
-        data.items = json::optList(json, u"items", &Todo::fromJson).value_or(TodoList());
-        data.rewardItems = json::optList(json, u"rewardItems", &RewardItem::fromJson).value_or(QList<RewardItem>());
-        data.rewardPools = json::optList(json, u"rewardPools", &RewardPool::fromJson).value_or(QList<RewardPool>());
+        data.items = json::optList(json, "items"_L1, &Todo::fromJson).value_or(TodoList());
+        data.rewardItems = json::optList(json, "rewardItems"_L1, &RewardItem::fromJson).value_or(QList<RewardItem>());
+        data.rewardPools = json::optList(json, "rewardPools"_L1, &RewardPool::fromJson).value_or(QList<RewardPool>());
         const QJsonValue time = json.value(u"time");
         if (time.isUndefined() || time.isNull())
             throw JsonFormatError(QStringLiteral("Missing required value \"time\""));

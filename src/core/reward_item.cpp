@@ -3,15 +3,17 @@
 #include "json_reader.h"
 #include "json_writer.h"
 
+using namespace Qt::StringLiterals;
+
 namespace quendra {
 
 RewardItem RewardItem::fromJson(const QJsonObject &json)
 {
     RewardItem item;
-    item.name = json::optString(json, u"name");
-    item.id = json::optInt(json, u"id");
-    item.level = json::optInt32(json, u"level");
-    item.owner = json::optInt(json, u"owner");
+    item.name = json::optString(json, "name"_L1);
+    item.id = json::optInt(json, "id"_L1);
+    item.level = json::optInt32(json, "level"_L1);
+    item.owner = json::optInt(json, "owner"_L1);
     return item;
 }
 

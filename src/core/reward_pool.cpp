@@ -3,12 +3,14 @@
 #include "json_reader.h"
 #include "json_writer.h"
 
+using namespace Qt::StringLiterals;
+
 namespace quendra {
 
 RewardPool RewardPool::fromJson(const QJsonObject &json)
 {
     RewardPool pool;
-    pool.id = json::optInt(json, u"id");
+    pool.id = json::optInt(json, "id"_L1);
     const QJsonValue rewards = json.value(u"rewards");
     if (rewards.isUndefined() || rewards.isNull())
         throw JsonFormatError(QStringLiteral("Missing required value \"rewards\""));
@@ -19,7 +21,7 @@ RewardPool RewardPool::fromJson(const QJsonObject &json)
             throw JsonFormatError(QStringLiteral("Expected text in \"rewards\" but got ") + json::typeName(reward));
         pool.rewards.append(reward.toString());
     }
-    pool.owner = json::optInt(json, u"owner");
+    pool.owner = json::optInt(json, "owner"_L1);
     return pool;
 }
 

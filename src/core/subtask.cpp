@@ -3,15 +3,17 @@
 #include "json_reader.h"
 #include "json_writer.h"
 
+using namespace Qt::StringLiterals;
+
 namespace quendra {
 
 SubtaskPtr Subtask::fromJson(const QJsonObject &json)
 {
     auto step = std::make_shared<Subtask>();
-    step->id = json::optInt(json, u"id");
-    step->content = json::optString(json, u"content");
-    step->isComplete = json::reqBool(json, u"isComplete");
-    step->subtasks = json::optList(json, u"subtasks", &Subtask::fromJson);
+    step->id = json::optInt(json, "id"_L1);
+    step->content = json::optString(json, "content"_L1);
+    step->isComplete = json::reqBool(json, "isComplete"_L1);
+    step->subtasks = json::optList(json, "subtasks"_L1, &Subtask::fromJson);
     return step;
 }
 

@@ -3,11 +3,13 @@
 #include "json_reader.h"
 #include "json_writer.h"
 
+using namespace Qt::StringLiterals;
+
 namespace quendra {
 
 Tip Tip::fromJson(const QJsonObject &json)
 {
-    return Tip{json::optString(json, u"content"), json::optString(json, u"confirmation")};
+    return Tip{json::optString(json, "content"_L1), json::optString(json, "confirmation"_L1)};
 }
 
 void Tip::writeJson(JsonWriter &w) const

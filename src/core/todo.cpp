@@ -3,23 +3,25 @@
 #include "json_reader.h"
 #include "json_writer.h"
 
+using namespace Qt::StringLiterals;
+
 namespace quendra {
 
 TodoPtr Todo::fromJson(const QJsonObject &json)
 {
     auto todo = std::make_shared<Todo>();
-    todo->name = json::optString(json, u"name");
-    todo->id = json::optInt(json, u"id");
-    todo->content = json::optString(json, u"content");
-    todo->level = json::optInt32(json, u"level");
-    todo->subtasks = json::optList(json, u"subtasks", &Subtask::fromJson);
-    todo->createTime = json::optDateTime(json, u"createTime");
-    todo->completeTime = json::optDateTime(json, u"completeTime");
-    todo->owner = json::optInt(json, u"owner");
-    todo->status = json::optInt32(json, u"status");
-    todo->index = json::optInt32(json, u"index");
-    todo->color = json::optString(json, u"color");
-    todo->startTime = json::optDateTime(json, u"startTime");
+    todo->name = json::optString(json, "name"_L1);
+    todo->id = json::optInt(json, "id"_L1);
+    todo->content = json::optString(json, "content"_L1);
+    todo->level = json::optInt32(json, "level"_L1);
+    todo->subtasks = json::optList(json, "subtasks"_L1, &Subtask::fromJson);
+    todo->createTime = json::optDateTime(json, "createTime"_L1);
+    todo->completeTime = json::optDateTime(json, "completeTime"_L1);
+    todo->owner = json::optInt(json, "owner"_L1);
+    todo->status = json::optInt32(json, "status"_L1);
+    todo->index = json::optInt32(json, "index"_L1);
+    todo->color = json::optString(json, "color"_L1);
+    todo->startTime = json::optDateTime(json, "startTime"_L1);
     return todo;
 }
 

@@ -3,14 +3,16 @@
 #include "json_reader.h"
 #include "json_writer.h"
 
+using namespace Qt::StringLiterals;
+
 namespace quendra {
 
 TodoTemplate TodoTemplate::fromJson(const QJsonObject &json)
 {
     TodoTemplate t;
-    t.id = json::optInt(json, u"id");
-    t.name = json::optString(json, u"name");
-    t.content = json::optString(json, u"content");
+    t.id = json::optInt(json, "id"_L1);
+    t.name = json::optString(json, "name"_L1);
+    t.content = json::optString(json, "content"_L1);
     const QJsonValue steps = json.value(u"subtasks");
     if (!steps.isUndefined() && !steps.isNull()) {
         const QJsonArray array = json::asArray(steps, u"subtasks");
@@ -21,9 +23,9 @@ TodoTemplate TodoTemplate::fromJson(const QJsonObject &json)
             t.subtasks.append(step.toString());
         }
     }
-    t.color = json::optString(json, u"color");
-    t.index = json::optInt32(json, u"index");
-    t.level = json::optInt32(json, u"level");
+    t.color = json::optString(json, "color"_L1);
+    t.index = json::optInt32(json, "index"_L1);
+    t.level = json::optInt32(json, "level"_L1);
     return t;
 }
 

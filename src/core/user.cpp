@@ -3,20 +3,22 @@
 #include "json_reader.h"
 #include "json_writer.h"
 
+using namespace Qt::StringLiterals;
+
 namespace quendra {
 
 User User::fromJson(const QJsonObject &json)
 {
     User user;
-    user.id = json::reqInt(json, u"id");
-    user.name = json::reqString(json, u"name");
-    user.password = json::optString(json, u"password");
-    user.description = json::optString(json, u"userDescription");
-    user.createTime = json::reqDateTime(json, u"createTime");
-    user.focusItemId = json::reqInt(json, u"focusItemId");
-    user.lastFocusTime = json::reqDateTime(json, u"lastFocusTime");
-    user.points = json::reqInt(json, u"points");
-    user.tips = json::optList(json, u"tips", &Tip::fromJson).value_or(QList<Tip>());
+    user.id = json::reqInt(json, "id"_L1);
+    user.name = json::reqString(json, "name"_L1);
+    user.password = json::optString(json, "password"_L1);
+    user.description = json::optString(json, "userDescription"_L1);
+    user.createTime = json::reqDateTime(json, "createTime"_L1);
+    user.focusItemId = json::reqInt(json, "focusItemId"_L1);
+    user.lastFocusTime = json::reqDateTime(json, "lastFocusTime"_L1);
+    user.points = json::reqInt(json, "points"_L1);
+    user.tips = json::optList(json, "tips"_L1, &Tip::fromJson).value_or(QList<Tip>());
     return user;
 }
 

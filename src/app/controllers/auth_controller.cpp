@@ -74,7 +74,7 @@ QCoro::Task<bool> AuthController::login(QString name, QString password)
             co_await BackendClient::instance().send(BackendClient::Method::post, u"/login"_s, body, false);
         if (response.status != 200)
             co_return false;
-        token = json::reqString(json::asObject(response.json(), u"login response"), u"token");
+        token = json::reqString(json::asObject(response.json(), u"login response"), "token"_L1);
     } catch (const BackendError &error) {
         setLastErrorWasNetwork(error.isNetwork());
         co_return false;
