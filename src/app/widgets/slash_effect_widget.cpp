@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QQuickWindow>
+#include <QVariantAnimation>
 
 namespace quendra {
 
@@ -23,13 +24,21 @@ SlashEffectWidget::SlashEffectWidget(QQuickItem *parent)
     setAntialiasing(true);
     m_strokeTimer = Clock::instance().createTimer(this);
     connect(m_strokeTimer, &Timer::timeout, this, &SlashEffectWidget::strokeFinished);
+    // Ticks once per frame of the window's animation driver; the stroke's progress itself comes
+    // from the clock, like its end.
+    m_frameTicker = new QVariantAnimation(this);
+    m_frameTicker->setStartValue(0.0);
+    m_frameTicker->setEndValue(1.0);
+    m_frameTicker->setDuration(1000);
+    m_frameTicker->setLoopCount(-1);
+    connect(m_frameTicker, &QVariantAnimation::valueChanged, this, &SlashEffectWidget::onFrame);
 }
 
 SlashEffectWidget::~SlashEffectWidget()
 {
     // The stroke's completion never fires once the control is gone.
     m_strokeTimer->stop();
-    disconnect(m_frameConnection);
+    m_frameTicker->stop();
     disconnect(m_firstFrameConnection);
 }
 
@@ -102,10 +111,7 @@ void SlashEffectWidget::_playNext()
     Q_EMIT playingChanged();
     m_strokeTimer->start(m_strokeMs);
     // Every frame of the stroke repaints with the progress of that frame.
-    if (QQuickWindow *win = window()) {
-        disconnect(m_frameConnection);
-        m_frameConnection = connect(win, &QQuickWindow::afterAnimating, this, &SlashEffectWidget::onFrame);
-    }
+    m_frameTicker->start();
     onFrame();
 }
 
@@ -125,7 +131,7 @@ qreal SlashEffectWidget::progress() const
 
 void SlashEffectWidget::strokeFinished()
 {
-    disconnect(m_frameConnection);
+    m_frameTicker->stop();
     m_playing = false;
     m_paintProgress = 0;
     ++m_index;

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+class QVariantAnimation;
+
 namespace quendra {
 
 class Timer;
@@ -76,7 +78,7 @@ private:
     Timer *m_strokeTimer = nullptr;
     QRandomGenerator m_random;
     std::function<qreal()> m_randomSource;
-    QMetaObject::Connection m_frameConnection;
+    QVariantAnimation *m_frameTicker = nullptr;
     QMetaObject::Connection m_firstFrameConnection;
 };
 
