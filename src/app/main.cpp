@@ -11,6 +11,9 @@
 #include "settings/app_settings.h"
 #include "windowsetting.h"
 
+#include <QCoreApplication>
+#include <QFont>
+#include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QQuickView>
@@ -21,16 +24,20 @@ namespace quendra {
 
 namespace {
 
-void bindToolkit()
+void bindToolkit(bool gallery)
 {
     QQuickStyle::setStyle(u"Basic"_s);
+    QFont font(u"Noto Sans CJK SC"_s);
+    font.setPixelSize(14);
+    QGuiApplication::setFont(font);
     GlobalConfig::instance().setSettings(InstallationSettings::load(InstallationSettings::defaultConfigPath()));
     AppLifecycle::instance().attachToApplication();
     // Started now so it is up by the time the stores exist; awaited just before they do.
-    EmbeddedBackend::instance().startIfNeeded();
+    if (!gallery)
+        EmbeddedBackend::instance().startIfNeeded();
 }
 
-void loadRoot(QQuickView *view)
+void loadRoot(QQuickView *view, const QString &file)
 {
     view->engine()->addImportPath(u"qrc:/qt/qml"_s);
     view->setResizeMode(QQuickView::SizeRootObjectToView);
@@ -40,15 +47,25 @@ void loadRoot(QQuickView *view)
         for (const QQmlError &error : view->errors())
             logLine(u"QML error: "_s + error.toString());
     });
-    view->setSource(QUrl(u"qrc:/qt/qml/Quendra/qml/Main.qml"_s));
+    view->setSource(QUrl(u"qrc:/qt/qml/Quendra/qml/"_s + file));
 }
 
 } // namespace
 
 QCoro::Task<> main()
 {
-    bindToolkit();
+    // Developer aid: the kit's gallery instead of the app, with no stores, account or backend.
+    const bool gallery = QCoreApplication::arguments().contains(u"--gallery"_s);
+    bindToolkit(gallery);
     co_await setWindow();
+    auto *wm = PlatformRegistry::instance().lookup<WindowManagerService>(channel::windowManager);
+
+    if (gallery) {
+        if (wm && wm->view())
+            loadRoot(wm->view(), u"dev/Gallery.qml"_s);
+        co_return;
+    }
+
     co_await AppSettings::instance().init();
     co_await SoundService::init();
     // No store may send a request before the backend URL is known; a failed start has already
@@ -57,9 +74,8 @@ QCoro::Task<> main()
 
     auto *app = new MyApp; // the root state lives as long as the program
     app->start();
-    auto *wm = PlatformRegistry::instance().lookup<WindowManagerService>(channel::windowManager);
     if (wm && wm->view())
-        loadRoot(wm->view());
+        loadRoot(wm->view(), u"Main.qml"_s);
 }
 
 } // namespace quendra

@@ -5,6 +5,7 @@
 #include "controllers/store_registry.h"
 #include "controllers/todo_controller.h"
 #include "controllers/todo_template_controller.h"
+#include "navigation/navigator.h"
 #include "platform/clock.h"
 #include "platform/platform_registry.h"
 #include "platform/window_manager_service.h"
@@ -26,6 +27,8 @@ MyApp::MyApp()
     stores.put(new TodoTemplateController(this));
     g_app = this;
 
+    // Signing out also replaces the whole navigation stack with a fresh sign-in gate.
+    connect(m_auth, &AuthController::loggedOut, &Navigator::instance(), &Navigator::replaceAllWithLogin);
     connect(m_auth, &AuthController::isLoggedInChanged, this, [this] {
         Q_EMIT showHomeChanged();
         evaluateGate();

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStringList>
 
 using namespace Qt::StringLiterals;
 
@@ -14,6 +15,10 @@ namespace {
 
 QRect initialFrame(const QRect &restored)
 {
+    // Developer aid for screenshots: QUENDRA_WINDOW_SIZE=WxH fixes the frame.
+    const QStringList forced = qEnvironmentVariable("QUENDRA_WINDOW_SIZE").split(u'x');
+    if (forced.size() == 2 && forced[0].toInt() > 0 && forced[1].toInt() > 0)
+        return QRect(0, 0, forced[0].toInt(), forced[1].toInt());
     if (restored.isValid())
         return restored;
     const QSize size(420, 820);

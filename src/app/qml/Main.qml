@@ -1,8 +1,9 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Controls
 import Quendra
 
-// The application frame: window background, the navigation stack and the sign-in gate at its root.
+// The application frame: window background, the navigation stack with the sign-in gate at its
+// root, and the overlay layer above everything.
 Item {
     id: root
 
@@ -11,12 +12,30 @@ Item {
         color: Theme.windowBackground
     }
 
-    StackView {
+    // The mouse's back button goes back one step, as Alt+Left does.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.BackButton
+        onClicked: Navigator.pop()
+    }
+
+    NavigationStack {
         id: stack
 
         objectName: "navigationStack"
         anchors.fill: parent
-        initialItem: gate
+        rootComponent: gate
+        Component.onCompleted: Navigator.attach(stack, overlay.overlayItem)
+        Component.onDestruction: Navigator.detach(stack)
+    }
+
+    OverlayLayer {
+        id: overlay
+    }
+
+    Shortcut {
+        sequences: [StandardKey.Back]
+        onActivated: Navigator.pop()
     }
 
     Component {

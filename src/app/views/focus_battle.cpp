@@ -2,10 +2,7 @@
 
 #include "controllers/todo_controller.h"
 #include "focus_view_state.h"
-#if __has_include("navigation/navigator.h")
 #include "navigation/navigator.h"
-#define QUENDRA_HAS_NAVIGATOR 1
-#endif
 #include "platform/clock.h"
 
 namespace quendra {
@@ -90,11 +87,8 @@ QCoro::Task<> FocusBattle::claim(QPointer<FocusViewState> screen, QPointer<TodoC
     if (screen)
         screen->setClaiming(false);
     // Completing went back one step (closing focus mode); this leaves the screen beneath too.
-    if (completed) {
-#ifdef QUENDRA_HAS_NAVIGATOR
+    if (completed)
         Navigator::instance().pop();
-#endif
-    }
 }
 
 } // namespace quendra

@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quendra
 
-// The attack button: a tap strikes the current step, a long press (with more than one step left)
-// strikes them all. Disabled with a spinner while an attack runs.
+// The attack button: a tap strikes the current step, a long press (offered only with more than
+// one step left) strikes them all. Disabled with a spinner while an attack runs.
 Column {
     id: root
 
@@ -11,65 +11,28 @@ Column {
 
     spacing: 10
 
-    Rectangle {
-        id: button
-
+    NeoButton {
         objectName: "attackButton"
         width: root.width
         height: 56
         radius: 16
         color: Theme.accent
-        opacity: root.battle.isAttacking ? 0.6 : 1
-        scale: mouse.pressed && !root.battle.isAttacking ? 0.985 : 1
-
-        Behavior on scale {
-            NumberAnimation {
-                duration: 120
-                easing.type: Easing.OutCubic
-            }
-        }
+        text: root.battle.isAttacking ? "" : "完 成 步 骤"
+        icon: root.battle.isAttacking ? "" : "bolt"
+        font.family: Theme.fontFamily
+        font.pixelSize: 17
+        font.weight: Font.Bold
+        tapAction: root.battle.isAttacking ? null : () => root.battle.attack()
+        longPressAction: root.battle.isAttacking || root.battle.onlyOne ? null : () => root.battle.slashKill()
 
         BusyIndicator {
+            objectName: "attackSpinner"
             anchors.centerIn: parent
-            width: 28
-            height: 28
+            implicitWidth: 28
+            implicitHeight: 28
             running: root.battle.isAttacking
             visible: running
-        }
-
-        Row {
-            anchors.centerIn: parent
-            spacing: 8
-            visible: !root.battle.isAttacking
-
-            FocusIcon {
-                anchors.verticalCenter: parent.verticalCenter
-                name: "bolt"
-                color: "white"
-            }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: "完 成 步 骤"
-                color: "white"
-                font.family: Theme.fontFamily
-                font.pixelSize: 17
-                font.weight: Font.Bold
-            }
-        }
-
-        MouseArea {
-            id: mouse
-
-            anchors.fill: parent
-            enabled: !root.battle.isAttacking
-            onClicked: root.battle.attack()
-            // With one step left there is no long press: holding and releasing is a tap.
-            onPressAndHold: mouseEvent => {
-                if (root.battle.onlyOne)
-                    mouseEvent.accepted = false;
-                else
-                    root.battle.slashKill();
-            }
+            palette.dark: "white"
         }
     }
 

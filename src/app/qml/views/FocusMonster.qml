@@ -131,16 +131,16 @@ Item {
         }
     }
 
-    Rectangle {
+    NeoSurface {
         objectName: "monsterNameCard"
         anchors.top: faceArea.bottom
         anchors.topMargin: 20
         anchors.horizontalCenter: parent.horizontalCenter
-        width: Math.min(nameText.implicitWidth + 40, root.width)
+        width: Math.min(implicitWidth, root.width)
         height: 52
         radius: 16
-        color: Theme.card
-        border.color: Theme.border
+        horizontalPadding: 20
+        verticalPadding: 0
         opacity: root.battle.isDying ? 0 : 1
 
         Behavior on opacity {
@@ -150,11 +150,9 @@ Item {
         }
 
         Text {
-            id: nameText
-
-            anchors.fill: parent
-            anchors.leftMargin: 20
-            anchors.rightMargin: 20
+            objectName: "monsterName"
+            width: parent.width
+            height: parent.height
             text: root.battle.monsterName
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignHCenter

@@ -2,17 +2,13 @@ import QtQuick
 import Quendra
 
 // Focus mode's status card: the step clock, the points and level chips and the progress bar.
-Rectangle {
+NeoSurface {
     id: root
 
     required property FocusViewState battle
     /// The bar's value: animated towards the progress, from 0 on first show.
     property real shownProgress: 0
 
-    implicitHeight: content.implicitHeight + 32
-    radius: 16
-    color: Theme.card
-    border.color: Theme.border
     Component.onCompleted: shownProgress = Qt.binding(() => root.battle.progress)
 
     Behavior on shownProgress {
@@ -24,9 +20,7 @@ Rectangle {
     Column {
         id: content
 
-        x: 16
-        y: 16
-        width: root.width - 32
+        width: root.availableWidth
         spacing: 14
 
         Item {
@@ -38,10 +32,11 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 8
 
-                FocusIcon {
+                NeoIcon {
                     anchors.verticalCenter: parent.verticalCenter
                     name: "timer"
                     color: Theme.secondaryText
+                    size: 22
                 }
                 Text {
                     objectName: "focusClock"
@@ -73,7 +68,7 @@ Rectangle {
                         anchors.centerIn: parent
                         spacing: 4
 
-                        FocusIcon {
+                        NeoIcon {
                             anchors.verticalCenter: parent.verticalCenter
                             name: "star"
                             color: "#F5A623"
@@ -119,6 +114,7 @@ Rectangle {
             color: Theme.border
 
             Rectangle {
+                objectName: "focusProgressFill"
                 width: parent.width * Math.max(0, Math.min(1, root.shownProgress))
                 height: parent.height
                 radius: 4

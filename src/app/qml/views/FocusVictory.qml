@@ -62,7 +62,7 @@ Item {
                 }
             }
 
-            FocusIcon {
+            NeoIcon {
                 anchors.centerIn: parent
                 name: "trophy"
                 color: "#F5A623"
@@ -108,32 +108,18 @@ Item {
             height: 8
         }
 
-        Rectangle {
+        NeoButton {
             objectName: "claimButton"
             anchors.horizontalCenter: parent.horizontalCenter
             width: 220
             height: 52
             radius: 16
             color: Theme.accent
-            opacity: root.battle.claiming ? 0.6 : 1
-            scale: claimMouse.pressed ? 0.985 : 1
-
-            Text {
-                anchors.centerIn: parent
-                text: "领取战利品"
-                color: "white"
-                font.family: Theme.fontFamily
-                font.pixelSize: 17
-                font.weight: Font.Bold
-            }
-
-            MouseArea {
-                id: claimMouse
-
-                anchors.fill: parent
-                enabled: !root.battle.claiming
-                onClicked: root.battle.claimSpoils()
-            }
+            text: "领取战利品"
+            font.family: Theme.fontFamily
+            font.pixelSize: 17
+            font.weight: Font.Bold
+            tapAction: root.battle.claiming ? null : () => root.battle.claimSpoils()
         }
     }
 }

@@ -1,20 +1,14 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Quendra
 
 // Focus mode: the task's unfinished steps as monsters struck down one at a time, then the
-// victory screen. Opened with the task's id (`Navigator.push(…, {todoId: id})`).
+// victory screen. Opened with the task's id: `Navigator.push("FocusView", {todoId: id})`.
 Item {
     id: root
 
     property double todoId: -1
     /// The screen's logic (tests and previews drive it).
     readonly property alias battle: focusState
-
-    function goBack() {
-        if (root.StackView.view)
-            root.StackView.view.pop();
-    }
 
     objectName: "focusView"
 
@@ -40,36 +34,30 @@ Item {
             objectName: "focusAppBar"
             anchors.left: parent.left
             anchors.right: parent.right
-            height: 64
+            height: 68
 
-            FocusRoundButton {
+            NeoIconButton {
                 objectName: "focusBackButton"
                 anchors.left: parent.left
                 anchors.leftMargin: 16
                 anchors.verticalCenter: parent.verticalCenter
-                icon: "back"
-                onClicked: root.goBack()
+                icon: "arrow-back"
+                tapAction: () => Navigator.pop()
             }
 
-            Rectangle {
+            NeoSurface {
                 objectName: "focusTitleChip"
                 anchors.centerIn: parent
-                width: Math.min(titleText.implicitWidth + 32, appBar.width - 160)
-                height: 36
+                width: Math.min(implicitWidth, appBar.width - 150)
                 radius: 18
-                color: Theme.card
-                border.color: Theme.border
+                horizontalPadding: 16
+                verticalPadding: 8
 
                 Text {
-                    id: titleText
-
-                    anchors.fill: parent
-                    anchors.leftMargin: 16
-                    anchors.rightMargin: 16
+                    width: parent.width
                     text: focusState.title
                     elide: Text.ElideRight
                     horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
                     color: Theme.mainText
                     font.family: Theme.fontFamily
                     font.pixelSize: 15
@@ -77,14 +65,14 @@ Item {
                 }
             }
 
-            FocusRoundButton {
+            NeoIconButton {
                 objectName: "focusSpeakerButton"
                 anchors.right: parent.right
                 anchors.rightMargin: 16
                 anchors.verticalCenter: parent.verticalCenter
-                icon: focusState.autoRead ? "speaker" : "speaker_off"
+                icon: focusState.autoRead ? "volume-up" : "volume-off"
                 iconColor: focusState.autoRead ? "black" : "#CBD5E1"
-                onClicked: focusState.toggleAutoRead()
+                tapAction: () => focusState.toggleAutoRead()
             }
         }
 
@@ -101,7 +89,7 @@ Item {
         id: battleField
 
         Item {
-            // The background word, behind the focusState.
+            // The background word, behind the battle.
             Text {
                 anchors.centerIn: parent
                 text: "QUENDRA"
@@ -116,8 +104,11 @@ Item {
             Column {
                 id: column
 
+                readonly property real gap: (height - statusBar.height - monster.height - actions.height) / 2
+
                 anchors.fill: parent
                 anchors.margins: 20
+                anchors.topMargin: 4
 
                 FocusStatusBar {
                     id: statusBar
@@ -128,7 +119,7 @@ Item {
 
                 Item {
                     width: 1
-                    height: (column.height - statusBar.height - monster.height - actions.height) / 2
+                    height: column.gap
                 }
 
                 // A new display for every step, so each monster makes its entrance.
@@ -151,7 +142,7 @@ Item {
 
                 Item {
                     width: 1
-                    height: (column.height - statusBar.height - monster.height - actions.height) / 2
+                    height: column.gap
                 }
 
                 FocusActionPanel {

@@ -11,9 +11,23 @@ QtObject {
     readonly property color success: "#78B88A"
     readonly property color error: "#E28C8C"
     readonly property color card: "#FFFFFF"
+    // Behind modal dialogs and sheets.
+    readonly property color scrim: Qt.rgba(15 / 255, 23 / 255, 42 / 255, 0.38)
 
     readonly property int dialogRadius: 16
+    readonly property int dialogElevation: 14
     readonly property int menuRadius: 14
+    readonly property int menuElevation: 12
     readonly property int sheetRadius: 24
     readonly property string fontFamily: "Noto Sans CJK SC"
+
+    // The kit's press and size animations.
+    readonly property int pressMs: 120
+    readonly property int swatchMs: 180
+    // Share of a colour's opacity kept by controls without an action.
+    readonly property real disabledOpacity: 0.45
+
+    function withAlpha(c, alpha) {
+        return Qt.rgba(c.r, c.g, c.b, alpha);
+    }
 }

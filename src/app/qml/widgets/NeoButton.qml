@@ -1,0 +1,177 @@
+import QtQuick
+import Quendra
+
+// The kit's pressable button. Enabled while it has a tap or a long-press action; without either it
+// is dimmed and inert. Sinks to 98.5 % while pressed. A long press runs only the long-press action.
+// Content: `text` (and `icon`), or your own children centred inside the padding.
+Item {
+    id: control
+
+    default property alias content: holder.data
+    /// function() run on a tap; null for none.
+    property var tapAction: null
+    /// function() run on a long press; null for none.
+    property var longPressAction: null
+    property color color: Theme.card
+    property color borderColor: Theme.border
+    /// Text and icon colour; unset picks white or the main text colour by the background's brightness.
+    property var textColor: undefined
+    property real padding: 14
+    property real horizontalPadding: padding
+    property real verticalPadding: padding
+    property real radius: 14
+    property bool shadow: true
+    property string text
+    /// Name of a NeoIcon drawn before the text.
+    property string icon
+    property real iconSize: 20
+    property font font: Qt.font({
+            family: Theme.fontFamily,
+            pixelSize: 15,
+            weight: Font.DemiBold
+        })
+    /// Draws the pressed look without a press (the developer gallery uses it).
+    property bool showPressed: false
+
+    readonly property bool interactive: typeof tapAction === "function" || typeof longPressAction === "function"
+    readonly property bool down: interactive && (_pressed || showPressed)
+    readonly property color contentColor: textColor !== undefined && textColor !== null ? textColor : NeoColors.contentColorOn(color)
+    readonly property color backgroundColor: interactive ? color : Theme.withAlpha(color, color.a * Theme.disabledOpacity)
+
+    property bool _pressed: false
+
+    signal tapped
+    signal longPressed
+
+    function _tap() {
+        if (typeof tapAction !== "function")
+            return;
+        HapticFeedback.tap();
+        tapAction();
+        tapped();
+    }
+
+    implicitWidth: holder.implicitWidth + 2 * horizontalPadding
+    implicitHeight: holder.implicitHeight + 2 * verticalPadding
+    activeFocusOnTab: interactive
+    scale: down ? 0.985 : 1
+    Keys.onSpacePressed: _tap()
+    Keys.onReturnPressed: _tap()
+    Keys.onEnterPressed: _tap()
+    onInteractiveChanged: if (!interactive)
+        _pressed = false
+
+    Behavior on scale {
+        NumberAnimation {
+            duration: Theme.pressMs
+            easing.type: Easing.OutCubic
+        }
+    }
+
+    NeoShadow {
+        id: shadowItem
+
+        property color shadowColor: control.down ? "#0A0F172A" : NeoShadows.defaultColor
+
+        objectName: "buttonShadow"
+        anchors.fill: parent
+        radius: control.radius
+        visible: control.shadow
+        shadows: NeoShadows.regular(shadowColor)
+        opaqueBox: background.color.a >= 1
+
+        Behavior on shadowColor {
+            ColorAnimation {
+                duration: Theme.pressMs
+                easing.type: Easing.OutCubic
+            }
+        }
+    }
+
+    Rectangle {
+        id: background
+
+        objectName: "buttonBackground"
+        anchors.fill: parent
+        radius: control.radius
+        color: control.backgroundColor
+        border.width: 1
+        border.color: control.borderColor
+
+        Behavior on color {
+            ColorAnimation {
+                duration: Theme.pressMs
+                easing.type: Easing.OutCubic
+            }
+        }
+    }
+
+    Item {
+        id: holder
+
+        x: control.horizontalPadding
+        y: control.verticalPadding
+        width: Math.max(0, control.width - 2 * control.horizontalPadding)
+        height: Math.max(0, control.height - 2 * control.verticalPadding)
+        implicitWidth: {
+            let w = 0;
+            for (let i = 0; i < children.length; ++i)
+                if (children[i].visible)
+                    w = Math.max(w, children[i].implicitWidth);
+            return w;
+        }
+        implicitHeight: {
+            let h = 0;
+            for (let i = 0; i < children.length; ++i)
+                if (children[i].visible)
+                    h = Math.max(h, children[i].implicitHeight);
+            return h;
+        }
+
+        Row {
+            objectName: "buttonLabel"
+            anchors.centerIn: parent
+            spacing: 8
+            visible: control.text !== "" || control.icon !== ""
+
+            NeoIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: control.icon
+                size: control.iconSize
+                color: control.contentColor
+                visible: control.icon !== ""
+            }
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: control.text
+                font: control.font
+                color: control.contentColor
+                visible: control.text !== ""
+            }
+        }
+    }
+
+    MouseArea {
+        objectName: "buttonMouseArea"
+        anchors.fill: parent
+        enabled: control.interactive
+        pressAndHoldInterval: 500
+        cursorShape: control.interactive ? Qt.PointingHandCursor : Qt.ArrowCursor
+        onPressed: control._pressed = true
+        onReleased: control._pressed = false
+        onCanceled: control._pressed = false
+        onPressAndHold: mouse => {
+            // Without a long-press action a long hold is still a tap when released.
+            if (typeof control.longPressAction !== "function") {
+                mouse.accepted = false;
+                return;
+            }
+            control._pressed = false;
+            HapticFeedback.longPress();
+            control.longPressAction();
+            control.longPressed();
+        }
+        onClicked: control._tap()
+    }
+}

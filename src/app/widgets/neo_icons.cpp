@@ -1,0 +1,12 @@
+#include "neo_icons.h"
+
+#include "icon_library.h"
+
+namespace quendra {
+
+QStringList NeoIcons::names() const
+{
+    return IconLibrary::names();
+}
+
+} // namespace quendra
