@@ -48,6 +48,7 @@ TestCase {
 
     function test_aStrikeDisablesTheButtonThenShowsTheNextMonster() {
         const view = open([["🧹 扫地", false], ["🪣 拖地", false]]);
+        const saves = TestStores.requestCount("PUT", "/FocusItem/1");
         compare(findChild(view, "monsterFace").text, "🧹");
         compare(findChild(view, "monsterName").text, "扫地");
         const button = findChild(view, "attackButton");
@@ -65,7 +66,7 @@ TestCase {
         compare(findChild(view, "monsterName").text, "拖地");
         verify(button.interactive);
         verify(!findChild(view, "slashKillHint").visible);
-        tryVerify(() => TestStores.requestCount("PUT", "/FocusItem/1") === 1);
+        tryVerify(() => TestStores.requestCount("PUT", "/FocusItem/1") === saves + 1);
         compare(TestStores.spoken().slice(-2), [" 扫地", " 拖地"]);
     }
 
@@ -90,10 +91,13 @@ TestCase {
         wait(700);
         mouseRelease(button);
         verify(view.battle.isAttacking);
+        const saves = TestStores.requestCount("PUT", "/FocusItem/1");
         TestStores.advance(200);
         wait(0);
         verify(findChild(view, "focusVictory"));
         compare(findChild(view, "victoryTaskName").text, "成功启动任务 🧹 打扫房间");
+        TestStores.advance(16);
+        tryVerify(() => TestStores.requestCount("PUT", "/FocusItem/1") === saves + 1);
     }
 
     function test_allDoneOpensOnVictory() {
