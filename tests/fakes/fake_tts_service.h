@@ -15,10 +15,7 @@ public:
     using TtsService::TtsService;
 
     QCoro::Task<bool> setLanguage(const QString &language) override { co_return record(u"setLanguage", language); }
-    QCoro::Task<bool> setSpeechRate(double rate) override
-    {
-        co_return record(u"setSpeechRate", QString::number(rate));
-    }
+    QCoro::Task<bool> setSpeechRate(double rate) override { co_return record(u"setSpeechRate", QString::number(rate)); }
     QCoro::Task<bool> setVolume(double volume) override { co_return record(u"setVolume", QString::number(volume)); }
     QCoro::Task<bool> speak(const QString &text) override { co_return record(u"speak", text); }
     QCoro::Task<bool> stop() override { co_return record(u"stop", QString()); }

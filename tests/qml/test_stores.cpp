@@ -24,8 +24,8 @@ void TestStores::setTodos(const QString &json)
     const QJsonArray items = QJsonDocument::fromJson(json.toUtf8()).array();
     for (const QJsonValue &item : items) {
         todos.append(Todo::fromJson(item.toObject()));
-        m_fixture->backend.respond(QStringLiteral("PUT"),
-                                   QStringLiteral("/FocusItem/") + QString::number(todos.last()->id.value_or(0)), 204);
+        m_fixture->backend.respond(
+            QStringLiteral("PUT"), QStringLiteral("/FocusItem/") + QString::number(todos.last()->id.value_or(0)), 204);
     }
     m_fixture->todos->todosModel()->replaceAll(todos);
 }

@@ -32,8 +32,8 @@ private Q_SLOTS:
         QTest::newRow("U+1FBFF is the last") << u"a\U0001FBFF"_s << u"\U0001FBFF"_s << u"a"_s;
         QTest::newRow("U+1FC00 is past the pattern") << u"\U0001FC00 x"_s << u"👾"_s << u"\U0001FC00 x"_s;
         QTest::newRow("U+3300 last, U+3301 not") << u"\u3301\u3300"_s << u"\u3300"_s << u"\u3301"_s;
-        QTest::newRow("lone lead surrogate") << QString(QChar(0xD83D)) + u"x"_s << u"👾"_s
-                                             << QString(QChar(0xD83D)) + u"x"_s;
+        QTest::newRow("lone lead surrogate")
+            << QString(QChar(0xD83D)) + u"x"_s << u"👾"_s << QString(QChar(0xD83D)) + u"x"_s;
     }
 
     void splitsTheFirstEmoji()

@@ -37,7 +37,7 @@ struct FocusFixture
         task->name = u"📚 写论文"_s;
         task->level = 3;
         task->subtasks = std::move(steps);
-        f.todos->todosModel()->replaceAll({task});
+        f.todos->todosModel()->replaceAll({ task });
     }
 
     std::unique_ptr<FocusViewState> open()
@@ -79,9 +79,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<std::optional<SubtaskList>>("steps");
         QTest::newRow("no list") << std::optional<SubtaskList>();
-        QTest::newRow("empty list") << std::optional<SubtaskList>(SubtaskList{});
+        QTest::newRow("empty list") << std::optional<SubtaskList>(SubtaskList {});
         QTest::newRow("all finished, nested too") << std::optional<SubtaskList>(
-            SubtaskList{step(u"a"_s, true, SubtaskList{step(u"a1"_s, true)}), step(u"b"_s, true)});
+            SubtaskList { step(u"a"_s, true, SubtaskList { step(u"a1"_s, true) }), step(u"b"_s, true) });
     }
 
     void opensOnVictoryWithoutUnfinishedSteps()
@@ -98,7 +98,7 @@ private Q_SLOTS:
 
     void oneUnfinishedStepOffersNoLongPress()
     {
-        FocusFixture x(SubtaskList{step(u"a"_s, true), step(u"🧹 扫地"_s)});
+        FocusFixture x(SubtaskList { step(u"a"_s, true), step(u"🧹 扫地"_s) });
         auto state = x.open();
         QVERIFY(!state->victory());
         QVERIFY(state->onlyOne());
@@ -114,9 +114,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("speech");
         QTest::newRow("broom") << u"🧹 扫地"_s << u"🧹"_s << u"扫地"_s
-                               << QStringList{u"stop()"_s, u"speak( 扫地)"_s};
+                               << QStringList { u"stop()"_s, u"speak( 扫地)"_s };
         QTest::newRow("no emoji") << u"打扫房间"_s << u"👾"_s << u"打扫房间"_s
-                                  << QStringList{u"stop()"_s, u"speak(打扫房间)"_s};
+                                  << QStringList { u"stop()"_s, u"speak(打扫房间)"_s };
         QTest::newRow("empty: nothing spoken") << QString() << u"👾"_s << u"未知魔物"_s << QStringList();
         QTest::newRow("emoji only") << u"🧹"_s << u"🧹"_s << u"未知魔物"_s << QStringList();
     }
@@ -127,7 +127,7 @@ private Q_SLOTS:
         QFETCH(QString, face);
         QFETCH(QString, name);
         QFETCH(QStringList, speech);
-        FocusFixture x(SubtaskList{step(text), step(u"下一个"_s)});
+        FocusFixture x(SubtaskList { step(text), step(u"下一个"_s) });
         auto state = x.open();
         QCOMPARE(state->face(), face);
         QCOMPARE(state->monsterName(), name);
@@ -140,8 +140,8 @@ private Q_SLOTS:
     {
         const SubtaskPtr c1 = step(u"🧦 穿袜子"_s);
         const SubtaskPtr c2 = step(u"👟 穿鞋"_s);
-        const SubtaskPtr parent = step(u"🚪 出门"_s, true, SubtaskList{c1, c2});
-        FocusFixture x(SubtaskList{parent});
+        const SubtaskPtr parent = step(u"🚪 出门"_s, true, SubtaskList { c1, c2 });
+        FocusFixture x(SubtaskList { parent });
         auto state = x.open();
         QCOMPARE(state->monsterName(), u"穿袜子"_s);
         QVERIFY(!state->onlyOne());
@@ -162,12 +162,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<bool>>("done");
         QTest::addColumn<double>("progress");
-        QTest::newRow("none") << QList<bool>{} << 0.0;
-        QTest::newRow("one open") << QList<bool>{false} << 0.0;
-        QTest::newRow("one done") << QList<bool>{true} << 1.0;
-        QTest::newRow("first of four") << QList<bool>{true, false, false, false} << 0.5;
-        QTest::newRow("second of four") << QList<bool>{false, true, false, false} << 0.5 / 3;
-        QTest::newRow("all four") << QList<bool>{true, true, true, true} << 1.0;
+        QTest::newRow("none") << QList<bool> {} << 0.0;
+        QTest::newRow("one open") << QList<bool> { false } << 0.0;
+        QTest::newRow("one done") << QList<bool> { true } << 1.0;
+        QTest::newRow("first of four") << QList<bool> { true, false, false, false } << 0.5;
+        QTest::newRow("second of four") << QList<bool> { false, true, false, false } << 0.5 / 3;
+        QTest::newRow("all four") << QList<bool> { true, true, true, true } << 1.0;
     }
 
     void progressGivesTheFirstStepHalfTheBar()
@@ -186,7 +186,7 @@ private Q_SLOTS:
     {
         Todo todo;
         // flattened: a, a1, b — a1 is the second step
-        todo.subtasks = SubtaskList{step(u"a"_s, false, SubtaskList{step(u"a1"_s, true)}), step(u"b"_s)};
+        todo.subtasks = SubtaskList { step(u"a"_s, false, SubtaskList { step(u"a1"_s, true) }), step(u"b"_s) };
         QCOMPARE(FocusViewState::_calculateProgress(todo), 0.25);
     }
 
@@ -208,7 +208,7 @@ private Q_SLOTS:
 
     void theClockRestartsAfterEveryStrike()
     {
-        FocusFixture x(SubtaskList{step(u"a"_s), step(u"b"_s)});
+        FocusFixture x(SubtaskList { step(u"a"_s), step(u"b"_s) });
         auto state = x.open();
         QCOMPARE(state->focusTime(), u"00:00"_s);
         x.f.clock.advance(65'000);
@@ -223,7 +223,7 @@ private Q_SLOTS:
     void attackFollowsItsTimeline()
     {
         const SubtaskPtr a = step(u"a"_s);
-        FocusFixture x(SubtaskList{a, step(u"b"_s)});
+        FocusFixture x(SubtaskList { a, step(u"b"_s) });
         auto state = x.open();
         state->attack();
         QVERIFY(state->isAttacking());
@@ -258,7 +258,7 @@ private Q_SLOTS:
     void closingDuringAnAttackStillPaysMarksAndSaves()
     {
         const SubtaskPtr a = step(u"a"_s);
-        FocusFixture x(SubtaskList{a, step(u"b"_s)});
+        FocusFixture x(SubtaskList { a, step(u"b"_s) });
         auto state = x.open();
         state->attack();
         x.run(300);
@@ -273,7 +273,7 @@ private Q_SLOTS:
     void slashKillStrikesEveryRemainingStep()
     {
         const SubtaskPtr c = step(u"c"_s);
-        const SubtaskList steps{step(u"a"_s), step(u"b"_s, true, SubtaskList{c}), step(u"d"_s)};
+        const SubtaskList steps { step(u"a"_s), step(u"b"_s, true, SubtaskList { c }), step(u"d"_s) };
         FocusFixture x(steps);
         auto state = x.open();
         QVERIFY(!state->onlyOne());
@@ -295,7 +295,7 @@ private Q_SLOTS:
 
     void speechToggle()
     {
-        FocusFixture x(SubtaskList{step(u"🧹 扫地"_s), step(u"b"_s)});
+        FocusFixture x(SubtaskList { step(u"🧹 扫地"_s), step(u"b"_s) });
         auto state = x.open();
         QVERIFY(state->autoRead());
         QCOMPARE(x.tts.calls.last(), u"speak( 扫地)"_s);
@@ -303,17 +303,17 @@ private Q_SLOTS:
         x.tts.calls.clear();
         state->toggleAutoRead();
         QVERIFY(!state->autoRead());
-        QCOMPARE(x.tts.calls, QStringList{u"stop()"_s});
+        QCOMPARE(x.tts.calls, QStringList { u"stop()"_s });
 
         x.tts.calls.clear();
         state->toggleAutoRead();
         QVERIFY(state->autoRead());
-        QCOMPARE(x.tts.calls, (QStringList{u"stop()"_s, u"speak( 扫地)"_s}));
+        QCOMPARE(x.tts.calls, (QStringList { u"stop()"_s, u"speak( 扫地)"_s }));
     }
 
     void speechFollowsThePreference()
     {
-        FocusFixture x(SubtaskList{step(u"a"_s)});
+        FocusFixture x(SubtaskList { step(u"a"_s) });
         AppSettings::instance().setAutoReadTask(false);
         auto state = x.open();
         AppSettings::instance().setAutoReadTask(true);
@@ -323,7 +323,7 @@ private Q_SLOTS:
 
     void pointsChipFollowsTheStore()
     {
-        FocusFixture x(SubtaskList{step(u"a"_s)});
+        FocusFixture x(SubtaskList { step(u"a"_s) });
         x.f.todos->setPoints(1250);
         auto state = x.open();
         QCOMPARE(state->pointsShown(), qint64(1250));
@@ -335,7 +335,7 @@ private Q_SLOTS:
 
     void aTaskThatLeavesTheStoreEmptiesTheScreen()
     {
-        FocusFixture x(SubtaskList{step(u"a"_s)});
+        FocusFixture x(SubtaskList { step(u"a"_s) });
         auto state = x.open();
         QVERIFY(state->present());
         x.f.todos->todosModel()->clear();
@@ -346,17 +346,17 @@ private Q_SLOTS:
 
     void leavingStopsSpeech()
     {
-        FocusFixture x(SubtaskList{step(u"a"_s)});
+        FocusFixture x(SubtaskList { step(u"a"_s) });
         auto state = x.open();
         x.tts.calls.clear();
         state.reset();
-        QCOMPARE(x.tts.calls, QStringList{u"stop()"_s});
+        QCOMPARE(x.tts.calls, QStringList { u"stop()"_s });
         QCOMPARE(x.f.clock.activeTimerCount(), 0);
     }
 
     void claimingTheSpoilsCompletesTheTaskOnce()
     {
-        FocusFixture x(SubtaskList{step(u"a"_s, true)});
+        FocusFixture x(SubtaskList { step(u"a"_s, true) });
         auto state = x.open();
         QVERIFY(state->victory());
         state->claimSpoils();

@@ -6,7 +6,6 @@
 #include <QMutex>
 #include <QSemaphore>
 #include <QTest>
-
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -47,8 +46,7 @@ class ScriptedEngine : public SpeechEngine
 public:
     explicit ScriptedEngine(std::shared_ptr<EngineScript> script)
         : m_script(std::move(script))
-    {
-    }
+    { }
     bool setLanguage(const QString &language) override { return step(u"setLanguage "_s + language); }
     bool setSpeechRate(double rate) override { return step(u"setSpeechRate "_s + QString::number(rate)); }
     bool setVolume(double volume) override { return step(u"setVolume "_s + QString::number(volume)); }
@@ -109,7 +107,7 @@ private Q_SLOTS:
         QCOMPARE(rate.value, std::optional<bool>(true));
         QCOMPARE(speak.value, std::optional<bool>(true));
         QCOMPARE(script->seen(),
-                 (QStringList{u"create"_s, u"setLanguage zh-CN"_s, u"setSpeechRate 0.5"_s, u"speak 扫地"_s}));
+            (QStringList { u"create"_s, u"setLanguage zh-CN"_s, u"setSpeechRate 0.5"_s, u"speak 扫地"_s }));
     }
 
     void aHungCallFailsAfterTheWatchdogAndLaterCallsFailAtOnceUntilItReturns()
@@ -122,7 +120,7 @@ private Q_SLOTS:
         capture(service->stop(), &first);
         QTRY_VERIFY(first.value.has_value());
 
-        script->blocking = {u"speak 扫地"_s};
+        script->blocking = { u"speak 扫地"_s };
         Outcome hung;
         capture(service->speak(u"扫地"_s), &hung);
         QTRY_COMPARE(script->seen().size(), 3); // the speech thread is now stuck in speak
@@ -150,7 +148,7 @@ private Q_SLOTS:
     {
         ScopedFakeClock clock(DateTime::currentLocal());
         auto script = std::make_shared<EngineScript>();
-        script->blocking = {u"create"_s};
+        script->blocking = { u"create"_s };
         auto service = makeService(script);
         Outcome first;
         capture(service->setVolume(1.0), &first);
@@ -165,7 +163,7 @@ private Q_SLOTS:
     {
         LogCapture log;
         auto script = std::make_shared<EngineScript>();
-        script->blocking = {u"speak 卡住"_s};
+        script->blocking = { u"speak 卡住"_s };
         auto factory = [script]() -> std::unique_ptr<SpeechEngine> { return std::make_unique<ScriptedEngine>(script); };
         QtTtsService::Timing timing;
         timing.shutdownMs = 50;
@@ -181,14 +179,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("voices");
         QTest::addColumn<int>("pick");
-        QTest::newRow("speech-dispatcher with espeak-ng")
-            << QStringList{u"Chinese (Cantonese)"_s, u"Chinese (Mandarin, latin as English)+Adam"_s,
-                           u"Chinese (Mandarin, latin as Pinyin)"_s, u"Chinese (Mandarin, latin as English)"_s}
-            << 3;
-        QTest::newRow("plain cmn wins") << QStringList{u"Chinese (Mandarin, latin as English)"_s, u"cmn"_s} << 1;
-        QTest::newRow("cmn variant name") << QStringList{u"english"_s, u"cmn-latn-pinyin"_s} << 1;
-        QTest::newRow("only timbre copies") << QStringList{u"Chinese (Mandarin, latin as Pinyin)+Alex"_s} << 0;
-        QTest::newRow("none") << QStringList{u"English (America)"_s, u"Chinese (Cantonese)"_s} << -1;
+        QTest::newRow("speech-dispatcher with espeak-ng") << QStringList { u"Chinese (Cantonese)"_s,
+            u"Chinese (Mandarin, latin as English)+Adam"_s, u"Chinese (Mandarin, latin as Pinyin)"_s,
+            u"Chinese (Mandarin, latin as English)"_s } << 3;
+        QTest::newRow("plain cmn wins") << QStringList { u"Chinese (Mandarin, latin as English)"_s, u"cmn"_s } << 1;
+        QTest::newRow("cmn variant name") << QStringList { u"english"_s, u"cmn-latn-pinyin"_s } << 1;
+        QTest::newRow("only timbre copies") << QStringList { u"Chinese (Mandarin, latin as Pinyin)+Alex"_s } << 0;
+        QTest::newRow("none") << QStringList { u"English (America)"_s, u"Chinese (Cantonese)"_s } << -1;
     }
 
     void picksEspeakMandarinByName()

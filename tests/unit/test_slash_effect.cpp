@@ -24,7 +24,7 @@ void run(FakeClock &clock, qint64 ms)
     }
 }
 
-QImage paintAt(const Slash &slash, qreal progress, QSize size = {220, 220})
+QImage paintAt(const Slash &slash, qreal progress, QSize size = { 220, 220 })
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -72,12 +72,12 @@ private Q_SLOTS:
         QTest::addColumn<QSizeF>("size");
         QTest::addColumn<QList<qreal>>("r");
         const qreal justBelowOne = 1 - 1e-9;
-        QTest::newRow("all zero") << QSizeF(220, 220) << QList<qreal>{0, 0, 0, 0};
+        QTest::newRow("all zero") << QSizeF(220, 220) << QList<qreal> { 0, 0, 0, 0 };
         QTest::newRow("all near one") << QSizeF(220, 220)
-                                      << QList<qreal>{justBelowOne, justBelowOne, justBelowOne, justBelowOne};
-        QTest::newRow("steep") << QSizeF(220, 220) << QList<qreal>{0.1, 0.9, 0.25, 0.3};
-        QTest::newRow("diagonal, wide area") << QSizeF(400, 120) << QList<qreal>{0.7, 0.2, 0.125, 0.99};
-        QTest::newRow("shallow, tall area") << QSizeF(90, 500) << QList<qreal>{0.33, 0.66, 0.51, 0.5};
+                                      << QList<qreal> { justBelowOne, justBelowOne, justBelowOne, justBelowOne };
+        QTest::newRow("steep") << QSizeF(220, 220) << QList<qreal> { 0.1, 0.9, 0.25, 0.3 };
+        QTest::newRow("diagonal, wide area") << QSizeF(400, 120) << QList<qreal> { 0.7, 0.2, 0.125, 0.99 };
+        QTest::newRow("shallow, tall area") << QSizeF(90, 500) << QList<qreal> { 0.33, 0.66, 0.51, 0.5 };
     }
 
     void strokeGeometry()
@@ -130,9 +130,9 @@ private Q_SLOTS:
         const QRgb core = middle.pixel(60, y);
         QCOMPARE(qAlpha(core), 255);
         QCOMPARE(QColor(core).rgb(), slash.color.rgb());
-        QVERIFY(qAlpha(middle.pixel(60, y + 12)) > 0);  // glow beyond the 10-wide core
+        QVERIFY(qAlpha(middle.pixel(60, y + 12)) > 0); // glow beyond the 10-wide core
         QCOMPARE(qAlpha(middle.pixel(60, y + 40)), 0); // beyond the blur's reach
-        QCOMPARE(qAlpha(middle.pixel(170, y)), 0);     // past the head
+        QCOMPARE(qAlpha(middle.pixel(170, y)), 0); // past the head
 
         QVERIFY(isBlank(paintAt(slash, 0.25))); // the head has not reached the area yet
         // Half strength: the core at 50 % over a faint glow.
@@ -144,7 +144,7 @@ private Q_SLOTS:
     {
         SlashEffectWidget widget;
         widget.setSize(QSizeF(220, 220));
-        QList<qreal> script{0.1, 0.9, 0.3, 0.7};
+        QList<qreal> script { 0.1, 0.9, 0.3, 0.7 };
         widget.setRandomSource([&script] { return script.takeFirst(); });
         widget._initQueue();
         QCOMPARE(widget.queue().size(), 1);
@@ -171,7 +171,7 @@ private Q_SLOTS:
         ScopedFakeClock clock(DateTime::currentLocal());
         SlashEffectWidget widget;
         widget.setSize(QSizeF(220, 220));
-        QList<qreal> script{0.5, 0.5, 0.0, 0.2, 0.5}; // the last one: 100 + 250 ms
+        QList<qreal> script { 0.5, 0.5, 0.0, 0.2, 0.5 }; // the last one: 100 + 250 ms
         widget.setRandomSource([&script] { return script.takeFirst(); });
         QSignalSpy complete(&widget, &SlashEffectWidget::complete);
         widget._initQueue();
@@ -209,7 +209,7 @@ private Q_SLOTS:
         ScopedFakeClock clock(DateTime::currentLocal());
         SlashEffectWidget widget;
         widget.setSize(QSizeF(50, 50));
-        QList<qreal> script{0, 0, 0, 0, r};
+        QList<qreal> script { 0, 0, 0, 0, r };
         widget.setRandomSource([&script] { return script.takeFirst(); });
         widget._initQueue();
         widget._playNext();
@@ -240,7 +240,7 @@ private Q_SLOTS:
         ScopedFakeClock clock(DateTime::currentLocal());
         auto widget = std::make_unique<SlashEffectWidget>();
         widget->setSize(QSizeF(220, 220));
-        QList<qreal> script{0, 0, 0, 0, 0}; // a 100 ms stroke
+        QList<qreal> script { 0, 0, 0, 0, 0 }; // a 100 ms stroke
         widget->setRandomSource([&script] { return script.takeFirst(); });
         widget->_initQueue();
         widget->_playNext();

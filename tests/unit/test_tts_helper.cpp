@@ -44,9 +44,8 @@ private Q_SLOTS:
         QTest::newRow("sun U+2600 and check U+2705") << u"☀\uFE0F✅"_s << u"\uFE0F"_s;
         QTest::newRow("range ends")
             << u"\U0001F300\U0001F64F\U0001F680\U0001F6FF\U0001F900\U0001F9FF\U0001FA70\U0001FAFF\u27BF"_s << QString();
-        QTest::newRow("outside the ranges")
-            << u"\U0001F004\U0001F650\U0001F700\U0001FA6F\U0001FB00\u231A\u00A9"_s
-            << u"\U0001F004\U0001F650\U0001F700\U0001FA6F\U0001FB00\u231A\u00A9"_s;
+        QTest::newRow("outside the ranges") << u"\U0001F004\U0001F650\U0001F700\U0001FA6F\U0001FB00\u231A\u00A9"_s
+                                            << u"\U0001F004\U0001F650\U0001F700\U0001FA6F\U0001FB00\u231A\u00A9"_s;
         QTest::newRow("lone surrogate kept") << QString(QChar(0xD83C)) + u"好"_s << QString(QChar(0xD83C)) + u"好"_s;
     }
 
@@ -60,7 +59,7 @@ private Q_SLOTS:
     void speakInterruptedStopsThenSpeaksTheTextWithoutEmoji()
     {
         QCoro::waitFor(TtsHelper::speakInterrupted(u"🧹 扫地"_s));
-        QCOMPARE(m_tts->calls, (QStringList{u"stop()"_s, u"speak( 扫地)"_s}));
+        QCOMPARE(m_tts->calls, (QStringList { u"stop()"_s, u"speak( 扫地)"_s }));
     }
 
     void speakInterruptedSkipsEmptyAndEmojiOnlyTexts_data()
@@ -80,25 +79,24 @@ private Q_SLOTS:
     void aFailedStopSpeaksNothing()
     {
         LogCapture log;
-        m_tts->failing = {u"stop"_s};
+        m_tts->failing = { u"stop"_s };
         QCoro::waitFor(TtsHelper::speakInterrupted(u"扫地"_s));
-        QCOMPARE(m_tts->calls, QStringList{u"stop()"_s});
-        QCOMPARE(log.lines, QStringList{u"Text-to-speech failed: stop"_s});
+        QCOMPARE(m_tts->calls, QStringList { u"stop()"_s });
+        QCOMPARE(log.lines, QStringList { u"Text-to-speech failed: stop"_s });
     }
 
     void initConfiguresOnceAndRetriesAfterAFailure()
     {
         LogCapture log;
-        m_tts->failing = {u"setSpeechRate"_s};
+        m_tts->failing = { u"setSpeechRate"_s };
         QCoro::waitFor(TtsHelper::init());
-        QCOMPARE(m_tts->calls, (QStringList{u"setLanguage(zh-CN)"_s, u"setSpeechRate(0.5)"_s}));
-        QCOMPARE(log.lines, QStringList{u"Text-to-speech failed: speech rate"_s});
+        QCOMPARE(m_tts->calls, (QStringList { u"setLanguage(zh-CN)"_s, u"setSpeechRate(0.5)"_s }));
+        QCOMPARE(log.lines, QStringList { u"Text-to-speech failed: speech rate"_s });
 
         m_tts->calls.clear();
         m_tts->failing.clear();
         QCoro::waitFor(TtsHelper::init());
-        QCOMPARE(m_tts->calls,
-                 (QStringList{u"setLanguage(zh-CN)"_s, u"setSpeechRate(0.5)"_s, u"setVolume(1)"_s}));
+        QCOMPARE(m_tts->calls, (QStringList { u"setLanguage(zh-CN)"_s, u"setSpeechRate(0.5)"_s, u"setVolume(1)"_s }));
 
         m_tts->calls.clear();
         QCoro::waitFor(TtsHelper::init());

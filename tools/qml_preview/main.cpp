@@ -18,7 +18,6 @@
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QTimer>
-
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -68,20 +67,21 @@ struct FrameLog
         qint64 sum = 0;
         for (qint64 g : gaps)
             sum += g;
-        const auto at = [&sorted](double q) { return sorted.at(std::min<qsizetype>(sorted.size() - 1, qsizetype(q * sorted.size()))); };
+        const auto at = [&sorted](double q) {
+            return sorted.at(std::min<qsizetype>(sorted.size() - 1, qsizetype(q * sorted.size())));
+        };
         const int over17 = int(std::count_if(gaps.begin(), gaps.end(), [](qint64 g) { return g > 17'000; }));
         const int over33 = int(std::count_if(gaps.begin(), gaps.end(), [](qint64 g) { return g > 33'400; }));
         for (qsizetype i = 1; i < presentedUs.size(); ++i) {
             if (presentedUs.at(i) - presentedUs.at(i - 1) > 17'000)
                 std::fprintf(stderr, "  long frame ending at %.1f ms: %.2f ms\n", presentedUs.at(i) / 1000.0,
-                             (presentedUs.at(i) - presentedUs.at(i - 1)) / 1000.0);
+                    (presentedUs.at(i) - presentedUs.at(i - 1)) / 1000.0);
         }
         std::fprintf(stderr,
-                     "frames %lld..%lld ms: %lld frames, mean interval %.2f ms (%.1f fps), median %.2f, p95 %.2f, "
-                     "max %.2f ms; %d over 17 ms, %d over 33.4 ms\n",
-                     fromMs, toMs, qint64(presentedUs.size()), sum / 1000.0 / gaps.size(),
-                     1e6 * gaps.size() / double(sum), at(0.5) / 1000.0, at(0.95) / 1000.0, sorted.last() / 1000.0,
-                     over17, over33);
+            "frames %lld..%lld ms: %lld frames, mean interval %.2f ms (%.1f fps), median %.2f, p95 %.2f, "
+            "max %.2f ms; %d over 17 ms, %d over 33.4 ms\n",
+            fromMs, toMs, qint64(presentedUs.size()), sum / 1000.0 / gaps.size(), 1e6 * gaps.size() / double(sum),
+            at(0.5) / 1000.0, at(0.95) / 1000.0, sorted.last() / 1000.0, over17, over33);
     }
 };
 

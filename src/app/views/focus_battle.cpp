@@ -19,8 +19,8 @@ SmallReward strikeReward()
 
 } // namespace
 
-QCoro::Task<> FocusBattle::attack(QPointer<FocusViewState> screen, QPointer<TodoController> store, TodoPtr task,
-                                  SubtaskPtr step)
+QCoro::Task<> FocusBattle::attack(
+    QPointer<FocusViewState> screen, QPointer<TodoController> store, TodoPtr task, SubtaskPtr step)
 {
     if (screen) {
         screen->setAttacking(true);
@@ -57,7 +57,7 @@ QCoro::Task<> FocusBattle::attack(QPointer<FocusViewState> screen, QPointer<Todo
 }
 
 QCoro::Task<> FocusBattle::slashKill(QPointer<FocusViewState> screen, QPointer<TodoController> store, TodoPtr task,
-                                     SubtaskPtr step, SubtaskList unfinished)
+    SubtaskPtr step, SubtaskList unfinished)
 {
     if (screen) {
         screen->setAttacking(true);

@@ -17,11 +17,11 @@ class FocusBattle
 {
 public:
     /// 0 ms slash, 200 ms hit, 600 ms reward and dissolve, 1100 ms step marked done and saved.
-    static QCoro::Task<> attack(QPointer<FocusViewState> screen, QPointer<TodoController> store, TodoPtr task,
-                                SubtaskPtr step);
+    static QCoro::Task<> attack(
+        QPointer<FocusViewState> screen, QPointer<TodoController> store, TodoPtr task, SubtaskPtr step);
     /// 0 ms slash, 200 ms every remaining step done and one reward, 216 ms saved.
     static QCoro::Task<> slashKill(QPointer<FocusViewState> screen, QPointer<TodoController> store, TodoPtr task,
-                                   SubtaskPtr step, SubtaskList unfinished);
+        SubtaskPtr step, SubtaskList unfinished);
     /// Completes the task (which closes focus mode) and then goes back once more.
     static QCoro::Task<> claim(QPointer<FocusViewState> screen, QPointer<TodoController> store, TodoPtr task);
 

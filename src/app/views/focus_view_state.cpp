@@ -15,8 +15,7 @@ namespace quendra {
 namespace {
 
 /// Assigns value and emits signal only on a real change.
-template<typename T, typename Signal>
-void assign(FocusViewState *self, T &member, const T &value, Signal signal)
+template <typename T, typename Signal> void assign(FocusViewState *self, T &member, const T &value, Signal signal)
 {
     if (member == value)
         return;
@@ -48,7 +47,7 @@ FocusViewState::FocusViewState(QObject *parent)
     if (m_store) {
         m_pointsShown = m_store->points();
         connect(m_store, &TodoController::pointsChanged, this,
-                [this] { assign(this, m_pointsShown, m_store->points(), &FocusViewState::pointsShownChanged); });
+            [this] { assign(this, m_pointsShown, m_store->points(), &FocusViewState::pointsShownChanged); });
         connect(m_store->todosModel(), &ObservableList::changed, this, &FocusViewState::refresh);
     }
     m_tickTimer = Clock::instance().createTimer(this);
@@ -124,7 +123,7 @@ void FocusViewState::showStep(const SubtaskPtr &step)
     const QString name = removeFirstEmoji(text);
     assign(this, m_face, step ? extractEmoji(text) : QString(), &FocusViewState::faceChanged);
     assign(this, m_monsterName, step ? (name.isEmpty() ? u"未知魔物"_s : name) : QString(),
-           &FocusViewState::monsterNameChanged);
+        &FocusViewState::monsterNameChanged);
 }
 
 void FocusViewState::onTick()

@@ -1,7 +1,6 @@
 #include "alpha_blur.h"
 
 #include <QList>
-
 #include <cmath>
 
 namespace quendra {

@@ -62,8 +62,8 @@ void SlashEffectWidget::startAfterFirstFrame()
     if (m_started || !win)
         return;
     disconnect(m_firstFrameConnection);
-    m_firstFrameConnection = connect(win, &QQuickWindow::frameSwapped, this, &SlashEffectWidget::start,
-                                     Qt::QueuedConnection);
+    m_firstFrameConnection
+        = connect(win, &QQuickWindow::frameSwapped, this, &SlashEffectWidget::start, Qt::QueuedConnection);
     update();
 }
 

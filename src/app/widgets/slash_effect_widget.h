@@ -8,7 +8,6 @@
 #include <QQuickPaintedItem>
 #include <QRandomGenerator>
 #include <QtQml/qqmlregistration.h>
-
 #include <functional>
 
 class QVariantAnimation;

@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPen>
-
 #include <cmath>
 #include <numbers>
 
@@ -35,7 +34,7 @@ Slash SlashPainter::makeSlash(const QSizeF &size, qreal r1, qreal r2, qreal r3, 
     const QPointF centre((0.4 + 0.2 * r1) * size.width(), (0.4 + 0.2 * r2) * size.height());
     const qreal angle = 2 * std::numbers::pi * r3;
     const QPointF reach(halfLength * std::cos(angle), halfLength * std::sin(angle));
-    return Slash{centre - reach, centre + reach, darkColor(r4)};
+    return Slash { centre - reach, centre + reach, darkColor(r4) };
 }
 
 QColor SlashPainter::darkColor(qreal r)

@@ -24,8 +24,7 @@ public:
     SlashPainter(const Slash &slash, qreal progress)
         : m_slash(slash)
         , m_progress(progress)
-    {
-    }
+    { }
 
     /// Paints onto an area of the given size; nothing at progress 0 or 1 and beyond.
     void paint(QPainter *painter, const QSizeF &size) const;

@@ -2,7 +2,6 @@
 
 #include <QLocale>
 #include <QTextToSpeech>
-
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -67,8 +66,7 @@ bool QtSpeechEngine::selectMandarinVoice()
     // Voices are listed per locale. speech-dispatcher's "cmn" reads as no known language, so the
     // Mandarin voices sit under the C locale; look there, then under any Chinese locale.
     QList<QLocale> locales = m_tts->availableLocales();
-    std::stable_partition(locales.begin(), locales.end(),
-                          [](const QLocale &l) { return l == QLocale::c(); });
+    std::stable_partition(locales.begin(), locales.end(), [](const QLocale &l) { return l == QLocale::c(); });
     for (const QLocale &locale : std::as_const(locales)) {
         if (locale != QLocale::c() && locale.language() != QLocale::Chinese)
             continue;

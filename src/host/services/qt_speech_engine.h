@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QVoice>
-
 #include <memory>
 
 class QTextToSpeech;

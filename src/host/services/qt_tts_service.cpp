@@ -35,8 +35,7 @@ private:
 
 QtTtsService::QtTtsService(QObject *parent)
     : QtTtsService([] { return std::make_unique<QtSpeechEngine>(); }, Timing(), parent)
-{
-}
+{ }
 
 QtTtsService::QtTtsService(SpeechWorker::EngineFactory factory, Timing timing, QObject *parent)
     : TtsService(parent)
@@ -77,8 +76,8 @@ QCoro::Task<bool> QtTtsService::call(SpeechWorker::Job job)
     watchdog->start(m_engineAnswered ? m_timing.callMs : m_timing.firstCallMs);
 
     SpeechWorker *worker = m_worker;
-    QMetaObject::invokeMethod(worker, [worker, id, job = std::move(job)] { worker->run(id, job); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        worker, [worker, id, job = std::move(job)] { worker->run(id, job); }, Qt::QueuedConnection);
     const bool ok = co_await qCoro(pending, &PendingCall::answered);
     // Only now: the awaiter resumes through a queued call that dies with its sender.
     pending->deleteLater();

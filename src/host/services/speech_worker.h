@@ -3,7 +3,6 @@
 #include "speech_engine.h"
 
 #include <QObject>
-
 #include <functional>
 #include <memory>
 
@@ -19,8 +18,7 @@ public:
 
     explicit SpeechWorker(EngineFactory factory)
         : m_factory(std::move(factory))
-    {
-    }
+    { }
 
     /// Runs job (on this object's thread) and reports its result.
     void run(quint64 id, const Job &job)
