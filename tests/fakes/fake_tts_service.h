@@ -32,8 +32,8 @@ private:
     }
 };
 
-/// A haptic service that counts heavy taps.
-class FakeHaptics : public QObject
+/// A haptic service with impact taps that counts the heavy ones.
+class FakeHapticTaps : public QObject
 {
     Q_OBJECT
 public:

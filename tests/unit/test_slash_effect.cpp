@@ -56,7 +56,7 @@ class TestSlashEffect : public QObject
 {
     Q_OBJECT
 
-    FakeHaptics m_haptics;
+    FakeHapticTaps m_haptics;
 
 private Q_SLOTS:
     void init()
