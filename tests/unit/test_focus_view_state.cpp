@@ -38,22 +38,7 @@ struct FocusFixture
         task->level = 3;
         task->subtasks = std::move(steps);
         f.todos->todosModel()->replaceAll({ task });
-        probeRewards();
     }
-
-    /// Whether the task store's smallReward pays through the backend yet. Its body lands on
-    /// another branch; until then the reward checks below have nothing to observe.
-    bool paysRewards = false;
-    void probeRewards()
-    {
-        SmallReward quiet;
-        quiet.isShowPointAnimation = false;
-        QCoro::waitFor(f.todos->smallReward(quiet));
-        paysRewards = rewards() > 0;
-        f.backend.clearRequests();
-    }
-    /// The number of rewards paid, or expected when smallReward pays nothing yet.
-    int rewardsOr(int expected) const { return paysRewards ? rewards() : expected; }
 
     std::unique_ptr<FocusViewState> open()
     {
@@ -256,7 +241,7 @@ private Q_SLOTS:
         QVERIFY(!state->isHit());
         QVERIFY(state->isDying());
         QVERIFY(!a->isComplete);
-        QTRY_COMPARE(x.rewardsOr(1), 1);
+        QTRY_COMPARE(x.rewards(), 1);
 
         x.run(FocusBattle::strikeEndsAtMs - FocusBattle::dissolveAtMs - 1);
         QVERIFY(state->isDying());
@@ -266,7 +251,7 @@ private Q_SLOTS:
         QCOMPARE(state->monsterName(), u"b"_s);
         QTRY_COMPARE(x.saves(), 1);
         x.run(2000);
-        QCOMPARE(x.rewardsOr(1), 1);
+        QCOMPARE(x.rewards(), 1);
         QCOMPARE(x.saves(), 1);
     }
 
@@ -280,7 +265,7 @@ private Q_SLOTS:
         state.reset();
         x.run(FocusBattle::strikeEndsAtMs - 300);
         QVERIFY(a->isComplete);
-        QTRY_COMPARE(x.rewardsOr(1), 1);
+        QTRY_COMPARE(x.rewards(), 1);
         QTRY_COMPARE(x.saves(), 1);
         QVERIFY(x.f.backend.last().body.contains(R"("isComplete":true)"));
     }
@@ -303,9 +288,9 @@ private Q_SLOTS:
             QVERIFY(s->isComplete);
         x.run(FocusBattle::slashKillSaveAtMs - FocusBattle::slashKillAtMs);
         QTRY_COMPARE(x.saves(), 1);
-        QTRY_COMPARE(x.rewardsOr(1), 1);
+        QTRY_COMPARE(x.rewards(), 1);
         x.run(1000);
-        QCOMPARE(x.rewardsOr(1), 1);
+        QCOMPARE(x.rewards(), 1);
     }
 
     void speechToggle()
