@@ -1,23 +1,19 @@
 #include "test_stores.h"
 
-#include "store_fixture.h"
-
+#include <QCoreApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 
 namespace quendra::test {
 
-TestStores::TestStores() = default;
-TestStores::~TestStores() = default;
-
-TestStores *TestStores::create(QQmlEngine *, QJSEngine *)
-{
-    return new TestStores;
-}
-
 void TestStores::install()
 {
-    if (!m_fixture)
-        m_fixture = std::make_unique<StoreFixture>();
+    if (m_fixture)
+        return;
+    m_fixture = std::make_unique<StoreFixture>();
+    m_tts = std::make_unique<FakeTtsService>();
+    PlatformRegistry::instance().registerService(channel::tts, m_tts.get());
+    m_fixture->backend.respond(QStringLiteral("POST"), QStringLiteral("/Reward/points"), 200, "1300");
 }
 
 void TestStores::reset()
@@ -41,6 +37,50 @@ void TestStores::loadSnapshot(const QString &items, const QString &tips)
         return;
     const QByteArray json = snapshotJson(items.toUtf8(), 0, tips.toUtf8());
     m_fixture->todos->_updateUIWithData(MyDataResponse::fromJson(QJsonDocument::fromJson(json).object()));
+}
+
+void TestStores::setTodos(const QString &json)
+{
+    if (!m_fixture)
+        return;
+    TodoList todos;
+    const QJsonArray items = QJsonDocument::fromJson(json.toUtf8()).array();
+    for (const QJsonValue &item : items) {
+        todos.append(Todo::fromJson(item.toObject()));
+        m_fixture->backend.respond(
+            QStringLiteral("PUT"), QStringLiteral("/FocusItem/") + QString::number(todos.last()->id.value_or(0)), 204);
+    }
+    m_fixture->todos->todosModel()->replaceAll(todos);
+}
+
+void TestStores::advance(int ms)
+{
+    for (int i = 0; m_fixture && i < ms; ++i) {
+        m_fixture->clock.advance(1);
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
+int TestStores::requestCount(const QString &method, const QString &path) const
+{
+    int n = 0;
+    if (m_fixture) {
+        for (const FakeBackend::Request &r : m_fixture->backend.requests())
+            n += r.method == method && r.path == path;
+    }
+    return n;
+}
+
+QStringList TestStores::spoken() const
+{
+    QStringList out;
+    if (m_tts) {
+        for (const QString &call : std::as_const(m_tts->calls)) {
+            if (call.startsWith(QStringLiteral("speak(")))
+                out.append(call.mid(6, call.size() - 7));
+        }
+    }
+    return out;
 }
 
 } // namespace quendra::test

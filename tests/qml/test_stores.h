@@ -1,8 +1,10 @@
 #pragma once
 
+#include "fake_tts_service.h"
+#include "store_fixture.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
-
 #include <memory>
 
 class QQmlEngine;
@@ -10,10 +12,8 @@ class QJSEngine;
 
 namespace quendra::test {
 
-struct StoreFixture;
-
-/// The four stores on a scripted backend for QML tests. install() once per test file (the QML
-/// engine keeps the stores it first saw); reset() between tests.
+/// The four stores on a scripted backend for QML tests, with a recording speech service and the
+/// fixture's test clock. Install once per test file: QML keeps the first store it sees.
 class TestStores : public QObject
 {
     Q_OBJECT
@@ -21,18 +21,25 @@ class TestStores : public QObject
     QML_SINGLETON
 
 public:
-    static TestStores *create(QQmlEngine *, QJSEngine *);
-    ~TestStores() override;
+    static TestStores *create(QQmlEngine *, QJSEngine *) { return new TestStores; }
 
     Q_INVOKABLE void install();
     /// No tasks, no tips, normal mode on the first tab, banner tips, both dashboard displays on.
     Q_INVOKABLE void reset();
     /// Applies a snapshot with the given task and tip arrays (JSON text).
     Q_INVOKABLE void loadSnapshot(const QString &items, const QString &tips = QStringLiteral("[]"));
+    /// Replaces the task list with the tasks of a JSON array.
+    Q_INVOKABLE void setTodos(const QString &json);
+    /// Moves the clock on a millisecond at a time, letting resumed timelines run as they fall due.
+    Q_INVOKABLE void advance(int ms);
+    /// Requests the backend got for method and path.
+    Q_INVOKABLE int requestCount(const QString &method, const QString &path) const;
+    /// Texts handed to the speech service's speak.
+    Q_INVOKABLE QStringList spoken() const;
 
 private:
-    TestStores();
     std::unique_ptr<StoreFixture> m_fixture;
+    std::unique_ptr<FakeTtsService> m_tts;
 };
 
 } // namespace quendra::test
