@@ -31,6 +31,11 @@ void TestStores::reset()
     m_fixture->todos->todosModel()->clear();
 }
 
+void TestStores::useFullscreenTips()
+{
+    AppSettings::instance().setTipDisplayMode(AppSettings::TipDisplayMode::startupFullscreen);
+}
+
 void TestStores::loadSnapshot(const QString &items, const QString &tips)
 {
     if (!m_fixture)

@@ -26,6 +26,8 @@ public:
     Q_INVOKABLE void install();
     /// No tasks, no tips, normal mode on the first tab, banner tips, both dashboard displays on.
     Q_INVOKABLE void reset();
+    /// Start-up and resume tips as a full-screen overlay instead of the banner.
+    Q_INVOKABLE void useFullscreenTips();
     /// Applies a snapshot with the given task and tip arrays (JSON text).
     Q_INVOKABLE void loadSnapshot(const QString &items, const QString &tips = QStringLiteral("[]"));
     /// Replaces the task list with the tasks of a JSON array.

@@ -145,11 +145,11 @@ TestCase {
         const home = openHome();
         mouseClick(findChild(home, "startButtonArea"));
         compare(hapticSpy.count, 1);
-        compare(hapticSpy.signalArguments[0][0], HapticFeedback.HeavyImpact);
+        compare(hapticSpy.signalArguments[0][0], 2); // Kind::heavyImpact: QML cannot name lower-case keys
     }
 
     function test_theTipOverlayLetsPointerEventsThrough() {
-        AppSettings.tipDisplayMode = AppSettings.StartupFullscreen;
+        TestStores.useFullscreenTips();
         TestStores.loadSnapshot("[]", '[{"content":"先做五分钟","confirmation":"好的"}]');
         const home = openHome();
         const overlay = findChild(home, "tipOverlay");

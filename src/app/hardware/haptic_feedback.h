@@ -26,7 +26,7 @@ public:
     Q_INVOKABLE void tap() { Q_EMIT requested(Kind::tap); }
     Q_INVOKABLE void longPress() { Q_EMIT requested(Kind::longPress); }
     /// A strong single knock (the one-tap start).
-    Q_INVOKABLE void heavyImpact() { Q_EMIT requested(Kind::heavyImpact); }
+    Q_INVOKABLE void heavyImpact();
 
 Q_SIGNALS:
     void requested(quendra::HapticFeedback::Kind kind);

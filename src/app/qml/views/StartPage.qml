@@ -49,12 +49,9 @@ Item {
                 width: parent.width
             }
 
-            // Slot for the combo countdown (warning colour #E28C8C), built with the completion
-            // rewards: ComboCountdown { warningColor: "#E28C8C" }.
-            Item {
-                objectName: "comboCountdownSlot"
+            ComboCountdown {
                 width: parent.width
-                height: 0
+                warningColor: "#E28C8C"
             }
 
             // Slot for the tip banner (accent #4F8FD6), built with the tips editor.
