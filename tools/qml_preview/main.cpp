@@ -1,15 +1,91 @@
 // Developer aid: renders one QML scene that uses the Quendra module and saves it as a PNG.
 //   quendra-qml-preview SCENE.qml OUT.png [DELAY_MS]
+// A file SCENE.json beside the scene ({"points": 1250, "todos": [ …task JSON… ]}) fills a task
+// store for the scene. QUENDRA_PREVIEW_FRAMES=FROM:TO (ms after showing) prints the intervals
+// between the frames presented in that window.
+#include "controllers/store_registry.h"
+#include "controllers/todo_controller.h"
 #include "markdown/markdown_document.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QTimer>
+
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+/// Registers a task store filled from the scene's JSON file, when there is one.
+std::unique_ptr<quendra::TodoController> loadDemoStore(const QString &scene)
+{
+    const QFileInfo info(scene);
+    QFile file(info.absolutePath() + u'/' + info.completeBaseName() + u".json"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    auto store = std::make_unique<quendra::TodoController>();
+    quendra::TodoList todos;
+    const QJsonArray items = root.value("todos"_L1).toArray();
+    for (const QJsonValue &item : items)
+        todos.append(quendra::Todo::fromJson(item.toObject()));
+    store->todosModel()->replaceAll(todos);
+    store->setPoints(root.value("points"_L1).toInteger());
+    quendra::StoreRegistry::instance().put(store.get());
+    return store;
+}
+
+/// Frame intervals presented between two moments, printed when the preview ends.
+struct FrameLog
+{
+    qint64 fromMs = -1;
+    qint64 toMs = -1;
+    QElapsedTimer clock;
+    QList<qint64> presentedUs;
+
+    void print() const
+    {
+        QList<qint64> gaps;
+        for (qsizetype i = 1; i < presentedUs.size(); ++i)
+            gaps.append(presentedUs.at(i) - presentedUs.at(i - 1));
+        if (gaps.isEmpty()) {
+            std::fprintf(stderr, "frames: none presented in %lld..%lld ms\n", fromMs, toMs);
+            return;
+        }
+        QList<qint64> sorted = gaps;
+        std::sort(sorted.begin(), sorted.end());
+        qint64 sum = 0;
+        for (qint64 g : gaps)
+            sum += g;
+        const auto at = [&sorted](double q) { return sorted.at(std::min<qsizetype>(sorted.size() - 1, qsizetype(q * sorted.size()))); };
+        const int over17 = int(std::count_if(gaps.begin(), gaps.end(), [](qint64 g) { return g > 17'000; }));
+        const int over33 = int(std::count_if(gaps.begin(), gaps.end(), [](qint64 g) { return g > 33'400; }));
+        for (qsizetype i = 1; i < presentedUs.size(); ++i) {
+            if (presentedUs.at(i) - presentedUs.at(i - 1) > 17'000)
+                std::fprintf(stderr, "  long frame ending at %.1f ms: %.2f ms\n", presentedUs.at(i) / 1000.0,
+                             (presentedUs.at(i) - presentedUs.at(i - 1)) / 1000.0);
+        }
+        std::fprintf(stderr,
+                     "frames %lld..%lld ms: %lld frames, mean interval %.2f ms (%.1f fps), median %.2f, p95 %.2f, "
+                     "max %.2f ms; %d over 17 ms, %d over 33.4 ms\n",
+                     fromMs, toMs, qint64(presentedUs.size()), sum / 1000.0 / gaps.size(),
+                     1e6 * gaps.size() / double(sum), at(0.5) / 1000.0, at(0.95) / 1000.0, sorted.last() / 1000.0,
+                     over17, over33);
+    }
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -21,9 +97,27 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: quendra-qml-preview SCENE.qml OUT.png [DELAY_MS]\n");
         return 2;
     }
+    const auto store = loadDemoStore(args.at(1));
+
     QQuickView view;
     view.engine()->addImportPath(u"qrc:/qt/qml"_s);
     view.setResizeMode(QQuickView::SizeViewToRootObject);
+
+    FrameLog frames;
+    const QStringList window = qEnvironmentVariable("QUENDRA_PREVIEW_FRAMES").split(u':');
+    if (window.size() == 2) {
+        frames.fromMs = window.at(0).toLongLong();
+        frames.toMs = window.at(1).toLongLong();
+        QObject::connect(
+            &view, &QQuickWindow::frameSwapped, &view,
+            [&frames] {
+                const qint64 us = frames.clock.nsecsElapsed() / 1000;
+                if (us >= frames.fromMs * 1000 && us <= frames.toMs * 1000)
+                    frames.presentedUs.append(us);
+            },
+            Qt::DirectConnection);
+    }
+
     view.setSource(QUrl::fromLocalFile(args.at(1)));
     if (view.status() != QQuickView::Ready) {
         for (const QQmlError &error : view.errors())
@@ -31,11 +125,16 @@ int main(int argc, char **argv)
         return 1;
     }
     view.show();
+    frames.clock.start();
     const QString out = args.at(2);
-    QTimer::singleShot(args.value(3, u"1500"_s).toInt(), &view, [&view, out] {
+    QTimer::singleShot(args.value(3, u"1500"_s).toInt(), &view, [&view, &frames, out] {
         const bool saved = view.grabWindow().save(out);
         std::fprintf(stderr, "%s %s\n", saved ? "saved" : "failed to save", qPrintable(out));
+        if (frames.fromMs >= 0)
+            frames.print();
         QGuiApplication::exit(saved ? 0 : 1);
     });
-    return app.exec();
+    const int rc = app.exec();
+    quendra::StoreRegistry::instance().clear();
+    return rc;
 }
