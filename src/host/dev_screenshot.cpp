@@ -1,10 +1,12 @@
 #include "dev_screenshot.h"
 
+#include "controllers/store_registry.h"
+#include "controllers/todo_controller.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QQuickWindow>
 #include <QTimer>
-
 #include <cstdio>
 
 namespace quendra {
@@ -23,6 +25,29 @@ void scheduleDevScreenshot(QQuickWindow *window)
         const bool saved = !image.isNull() && image.save(path);
         std::fprintf(stderr, "%s %s\n", saved ? "screenshot saved to" : "screenshot failed:", qPrintable(path));
         QGuiApplication::exit(saved ? 0 : 1);
+    });
+}
+
+} // namespace quendra
+
+namespace quendra {
+
+void scheduleDevCelebration(QQuickWindow *window)
+{
+    bool ok = false;
+    const int delay = qEnvironmentVariableIntValue("QUENDRA_DEV_CELEBRATE_MS", &ok);
+    if (!ok)
+        return;
+    QTimer::singleShot(delay, window, [] {
+        auto *todos = StoreRegistry::instance().find<TodoController>();
+        if (!todos)
+            return;
+        SmallReward reward;
+        reward.comboCount = 2;
+        reward.isTaskCompletion = true;
+        reward.min = 1300;
+        reward.max = 1500;
+        todos->smallReward(reward);
     });
 }
 

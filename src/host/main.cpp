@@ -52,6 +52,7 @@ int main(int argc, char *argv[])
     window.awake();
 
     quendra::scheduleDevScreenshot(&window);
+    quendra::scheduleDevCelebration(&window);
     quendra::main(); // continues on the event loop; the root is handed over once it has started
     return app.exec();
 }

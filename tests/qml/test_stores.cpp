@@ -1,31 +1,43 @@
 #include "test_stores.h"
 
-#include "store_fixture.h"
 #include "views/todo_handle.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 
 namespace quendra::test {
 
-TestStores::TestStores() = default;
-TestStores::~TestStores() = default;
-
 void TestStores::install()
 {
-    if (!m_fixture)
-        m_fixture = std::make_unique<StoreFixture>();
+    if (m_fixture)
+        return;
+    m_fixture = std::make_unique<StoreFixture>();
+    m_tts = std::make_unique<FakeTtsService>();
+    PlatformRegistry::instance().registerService(channel::tts, m_tts.get());
+    m_fixture->backend.respond(QStringLiteral("POST"), QStringLiteral("/Reward/points"), 200, "1300");
 }
 
-void TestStores::setTodos(const QString &jsonArray)
+void TestStores::setTodos(const QString &json)
 {
     if (!m_fixture)
         return;
     TodoList todos;
-    const QJsonArray items = QJsonDocument::fromJson(jsonArray.toUtf8()).array();
-    for (const QJsonValue &item : items)
+    const QJsonArray items = QJsonDocument::fromJson(json.toUtf8()).array();
+    for (const QJsonValue &item : items) {
         todos.append(Todo::fromJson(item.toObject()));
+        m_fixture->backend.respond(
+            QStringLiteral("PUT"), QStringLiteral("/FocusItem/") + QString::number(todos.last()->id.value_or(0)), 204);
+    }
     m_fixture->todos->todosModel()->replaceAll(todos);
+}
+
+void TestStores::advance(int ms)
+{
+    for (int i = 0; m_fixture && i < ms; ++i) {
+        m_fixture->clock.advance(1);
+        QCoreApplication::sendPostedEvents();
+    }
 }
 
 void TestStores::respond(const QString &method, const QString &path, int status, const QString &body)
@@ -38,7 +50,7 @@ int TestStores::requestCount(const QString &method, const QString &path) const
 {
     int n = 0;
     if (m_fixture) {
-        for (const auto &r : m_fixture->backend.requests())
+        for (const FakeBackend::Request &r : m_fixture->backend.requests())
             n += r.method == method && r.path == path;
     }
     return n;
@@ -48,7 +60,7 @@ QString TestStores::lastBody(const QString &method, const QString &path) const
 {
     QString body;
     if (m_fixture) {
-        for (const auto &r : m_fixture->backend.requests()) {
+        for (const FakeBackend::Request &r : m_fixture->backend.requests()) {
             if (r.method == method && r.path == path)
                 body = QString::fromUtf8(r.body);
         }
@@ -65,6 +77,18 @@ void TestStores::clearRequests()
 QVariant TestStores::handle(qint64 id) const
 {
     return m_fixture ? todoHandle(m_fixture->todos->findById(id)) : QVariant();
+}
+
+QStringList TestStores::spoken() const
+{
+    QStringList out;
+    if (m_tts) {
+        for (const QString &call : std::as_const(m_tts->calls)) {
+            if (call.startsWith(QStringLiteral("speak(")))
+                out.append(call.mid(6, call.size() - 7));
+        }
+    }
+    return out;
 }
 
 } // namespace quendra::test

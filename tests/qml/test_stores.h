@@ -1,5 +1,8 @@
 #pragma once
 
+#include "fake_tts_service.h"
+#include "store_fixture.h"
+
 #include <QObject>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -10,10 +13,8 @@ class QJSEngine;
 
 namespace quendra::test {
 
-struct StoreFixture;
-
-/// The four stores on a scripted backend for QML tests: install() once before the stores are
-/// first used, then fill the task list and script the answers.
+/// The four stores on a scripted backend for QML tests, with a recording speech service and the
+/// fixture's test clock. Install once per test file: QML keeps the first store it sees.
 class TestStores : public QObject
 {
     Q_OBJECT
@@ -22,22 +23,27 @@ class TestStores : public QObject
 
 public:
     static TestStores *create(QQmlEngine *, QJSEngine *) { return new TestStores; }
-    TestStores();
-    ~TestStores() override;
 
     Q_INVOKABLE void install();
     /// Replaces the task list with the tasks of a JSON array.
-    Q_INVOKABLE void setTodos(const QString &jsonArray);
+    Q_INVOKABLE void setTodos(const QString &json);
+    /// Moves the clock on a millisecond at a time, letting resumed timelines run as they fall due.
+    Q_INVOKABLE void advance(int ms);
+    /// Scripts the backend's answer to method and path.
     Q_INVOKABLE void respond(const QString &method, const QString &path, int status, const QString &body = {});
+    /// Requests the backend got for method and path.
     Q_INVOKABLE int requestCount(const QString &method, const QString &path) const;
     /// The body of the last such request, "" when none arrived.
     Q_INVOKABLE QString lastBody(const QString &method, const QString &path) const;
     Q_INVOKABLE void clearRequests();
     /// A row handle for the task with that id (undefined when none).
     Q_INVOKABLE QVariant handle(qint64 id) const;
+    /// Texts handed to the speech service's speak.
+    Q_INVOKABLE QStringList spoken() const;
 
 private:
     std::unique_ptr<StoreFixture> m_fixture;
+    std::unique_ptr<FakeTtsService> m_tts;
 };
 
 } // namespace quendra::test

@@ -6,6 +6,7 @@
 #include "controllers/store_registry.h"
 #include "controllers/todo_controller.h"
 #include "markdown/markdown_document.h"
+#include "platform/clock.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,7 +19,6 @@
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QTimer>
-
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -68,20 +68,21 @@ struct FrameLog
         qint64 sum = 0;
         for (qint64 g : gaps)
             sum += g;
-        const auto at = [&sorted](double q) { return sorted.at(std::min<qsizetype>(sorted.size() - 1, qsizetype(q * sorted.size()))); };
+        const auto at = [&sorted](double q) {
+            return sorted.at(std::min<qsizetype>(sorted.size() - 1, qsizetype(q * sorted.size())));
+        };
         const int over17 = int(std::count_if(gaps.begin(), gaps.end(), [](qint64 g) { return g > 17'000; }));
         const int over33 = int(std::count_if(gaps.begin(), gaps.end(), [](qint64 g) { return g > 33'400; }));
         for (qsizetype i = 1; i < presentedUs.size(); ++i) {
             if (presentedUs.at(i) - presentedUs.at(i - 1) > 17'000)
                 std::fprintf(stderr, "  long frame ending at %.1f ms: %.2f ms\n", presentedUs.at(i) / 1000.0,
-                             (presentedUs.at(i) - presentedUs.at(i - 1)) / 1000.0);
+                    (presentedUs.at(i) - presentedUs.at(i - 1)) / 1000.0);
         }
         std::fprintf(stderr,
-                     "frames %lld..%lld ms: %lld frames, mean interval %.2f ms (%.1f fps), median %.2f, p95 %.2f, "
-                     "max %.2f ms; %d over 17 ms, %d over 33.4 ms\n",
-                     fromMs, toMs, qint64(presentedUs.size()), sum / 1000.0 / gaps.size(),
-                     1e6 * gaps.size() / double(sum), at(0.5) / 1000.0, at(0.95) / 1000.0, sorted.last() / 1000.0,
-                     over17, over33);
+            "frames %lld..%lld ms: %lld frames, mean interval %.2f ms (%.1f fps), median %.2f, p95 %.2f, "
+            "max %.2f ms; %d over 17 ms, %d over 33.4 ms\n",
+            fromMs, toMs, qint64(presentedUs.size()), sum / 1000.0 / gaps.size(), 1e6 * gaps.size() / double(sum),
+            at(0.5) / 1000.0, at(0.95) / 1000.0, sorted.last() / 1000.0, over17, over33);
     }
 };
 
@@ -97,7 +98,24 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: quendra-qml-preview SCENE.qml OUT.png [DELAY_MS]\n");
         return 2;
     }
-    const auto store = loadDemoStore(args.at(1));
+    auto store = loadDemoStore(args.at(1));
+    // QUENDRA_PREVIEW_COMPLETED="600,4000": tasks completed that many seconds ago, for scenes
+    // that read them (the combo countdown).
+    const QString completed = qEnvironmentVariable("QUENDRA_PREVIEW_COMPLETED");
+    if (!completed.isEmpty()) {
+        if (!store) {
+            store = std::make_unique<quendra::TodoController>();
+            quendra::StoreRegistry::instance().put(store.get());
+        }
+        quendra::TodoList list = store->todosModel()->items();
+        for (const QString &secs : completed.split(u',')) {
+            auto todo = std::make_shared<quendra::Todo>();
+            todo->id = 100000 + list.size();
+            todo->completeTime = quendra::Clock::instance().now().addSecs(-secs.trimmed().toLongLong());
+            list.append(todo);
+        }
+        store->todosModel()->replaceAll(list);
+    }
 
     QQuickView view;
     view.engine()->addImportPath(u"qrc:/qt/qml"_s);

@@ -1,6 +1,7 @@
 #include "todo_controller.h"
 
 #include "global_config.h"
+#include "hardware/sound_service.h"
 #include "json_reader.h"
 #include "json_writer.h"
 #include "log.h"
@@ -10,6 +11,10 @@
 #include "platform/platform_registry.h"
 #include "platform/preferences_service.h"
 #include "reward_controller.h"
+#include "rewards/celebration_layer.h"
+#include "rewards/completion_rewards.h"
+#include "rewards/confetti_burst.h"
+#include "rewards/point_overlay.h"
 #include "settings/app_settings.h"
 #include "store_registry.h"
 #include "todo_template_controller.h"
@@ -17,6 +22,9 @@
 #include <QJsonDocument>
 #include <QMap>
 #include <QPointer>
+#include <QQuickItem>
+
+#include <climits>
 
 using namespace Qt::StringLiterals;
 
@@ -281,23 +289,77 @@ QCoro::Task<TodoList> TodoController::getCompletedTodos()
     }
 }
 
-// Completion rewards arrive with the rewards work; these keep callers building meanwhile.
 QCoro::Task<bool> TodoController::CompeleteTask(TodoPtr todo)
 {
+    if (!todo)
+        co_return true;
+    QPointer<TodoController> self(this);
     setFocusTodo(-1);
     todo->completeTime = Clock::instance().now();
+    // Paid even when the update failed; the store has logged that.
     co_await updateTodo(todo);
+    if (!self)
+        co_return true;
+    const int comboCount = _getComboCount();
+    const rewards::TaskPay pay = rewards::taskPay(todo->level, comboCount);
+    goBackOneStep();
+    SmallReward reward;
+    reward.min = int(pay.min);
+    reward.max = int(pay.max);
+    reward.comboCount = comboCount;
+    reward.isTaskCompletion = true;
+    smallReward(reward);
     co_return true;
 }
 
-QCoro::Task<> TodoController::smallReward(SmallReward)
+QCoro::Task<> TodoController::smallReward(SmallReward reward)
 {
-    co_return;
+    QPointer<TodoController> self(this);
+    const qint64 span = qint64(reward.max) - reward.min;
+    const qint64 points =
+        reward.min + (span > 0 ? Random::instance().nextInt(int(std::min<qint64>(span + 1, INT_MAX))) : 0);
+    qint64 total = 0;
+    if (auto *store = StoreRegistry::instance().find<RewardController>())
+        total = co_await store->addPoints(points);
+    if (!self)
+        co_return;
+    const qint64 fromPoints = m_points;
+    // 0 is the reward store's failure answer: the total stays as it is.
+    if (total != 0)
+        setPoints(total);
+    if (reward.isShowPointAnimation)
+        ShowPointAnimation(fromPoints, fromPoints + points, reward.comboCount);
+    if (AppSettings::instance().confettiEnabled()) {
+        QQuickItem *context = focusedScreenElement();
+        if (!context) {
+            logLine(u"Warning: Context not found for confetti"_s);
+        } else if (context->window()) {
+            SoundService::playConfettiBoom();
+            ConfettiOptions burst;
+            burst.angle = 100 + 10 * Random::instance().nextDouble();
+            burst.spread = 100 + 50 * Random::instance().nextDouble();
+            burst.particleCount = int(100 + 200 * Random::instance().nextDouble());
+            burst.startVelocity = 45;
+            burst.decay = 0.9;
+            burst.gravity = 1;
+            burst.drift = 0;
+            burst.flat = false;
+            burst.scalar = 1;
+            burst.origin = QPointF(0.5, 0.6);
+            burst.ticks = reward.tick;
+            burst.colors = ConfettiOptions::celebrationColors();
+            ConfettiBurst::launch(context, burst);
+        }
+    }
+    if (reward.isTaskCompletion)
+        SoundService::playTaskCompleteSound();
+    else
+        SoundService::playSubtaskCompleteSound();
 }
 
 int TodoController::_getComboCount() const
 {
-    return 0;
+    return rewards::comboCount(m_todos.items());
 }
 
 QList<QPair<QDate, TodoList>> TodoController::groupTodosByDate(const TodoList &todos)

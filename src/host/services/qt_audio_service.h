@@ -7,7 +7,8 @@
 
 namespace quendra {
 
-/// A player on Qt Multimedia, playing files from the assets folder.
+/// A player on Qt Multimedia, playing files from the assets folder. QMediaPlayer keeps its
+/// source after an end or a stop, which is the release mode "stop".
 class QtAudioPlayer : public AudioPlayer
 {
     Q_OBJECT
@@ -16,13 +17,18 @@ public:
 
     QCoro::Task<> setReleaseModeStop() override;
     QCoro::Task<> stop() override;
+    QCoro::Task<> setSource(const QString &assetPath) override;
     QCoro::Task<> play(const QString &assetPath) override;
     QCoro::Task<> resume() override;
     void setVolume(double volume) override;
 
+    /// How long a source may take to load before it counts as broken.
+    static constexpr int loadTimeoutMs = 3000;
+
 private:
     QString m_assetsDir;
     QString m_loaded;
+    bool m_loading = false;
     QMediaPlayer m_player;
     QAudioOutput m_output;
 };
@@ -39,6 +45,7 @@ public:
 
 private:
     QString m_assetsDir;
+    bool m_checkedDevice = false;
 };
 
 } // namespace quendra

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace quendra {
+
+/// Best-effort haptic taps through the platform's `haptics` channel. The desktop registers no
+/// haptic service, so these do nothing there.
+class Haptics
+{
+public:
+    /// A heavy impact: the service's heavyImpact() when one is registered.
+    static void heavyImpact();
+};
+
+} // namespace quendra
