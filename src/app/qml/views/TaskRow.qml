@@ -63,6 +63,7 @@ SwipeDelegate {
         if (dragging)
             dragOffset = _startY + _dragY - y;
     }
+    onClicked: card.openTodoDetail()
     swipe.onCompleted: {
         if (swipe.position > 0)
             listState.completeAt(section, index);
@@ -179,6 +180,7 @@ SwipeDelegate {
             colorText: row.colorText
             status: row.status
             completed: row.completed
+            tappable: false
         }
 
         MouseArea {

@@ -17,6 +17,9 @@ Item {
     property bool completed: false
     /// Optional function() run after the card deleted the task or marked it not completed.
     property var changeCallback: null
+    /// Whether the card handles its own taps; a row that swipes takes the taps itself (a tap
+    /// handler would accept the press and leave the row's swipe nothing to follow).
+    property bool tappable: true
 
     readonly property var parts: TodoCard.split(name)
     readonly property string emoji: parts.emoji
@@ -39,10 +42,9 @@ Item {
     implicitWidth: 320
     implicitHeight: completed ? Math.max(40, row.implicitHeight + 12) : Math.max(60, row.implicitHeight + 20)
 
-    // A tap handler, not a mouse area: it lets a swipe or drag around the card take over.
     TapHandler {
         objectName: "todoCardTap"
-        enabled: !card.completed
+        enabled: card.tappable && !card.completed
         gesturePolicy: TapHandler.DragThreshold
         onTapped: card.openTodoDetail()
     }
