@@ -72,7 +72,7 @@ QCoro::Task<> main()
     // told the user, and the stores then fail their requests the usual way.
     co_await EmbeddedBackend::instance().ready();
 
-    auto *app = new MyApp; // the root state lives as long as the program
+    auto *app = new MyApp(nullptr); // the root state lives as long as the program
     app->start();
     if (wm && wm->view())
         loadRoot(wm->view(), u"Main.qml"_s);

@@ -18,7 +18,8 @@ namespace {
 MyApp *g_app = nullptr;
 }
 
-MyApp::MyApp()
+MyApp::MyApp(QObject *parent)
+    : QObject(parent)
 {
     auto &stores = StoreRegistry::instance();
     m_auth = stores.put(new AuthController(this));

@@ -29,8 +29,9 @@ class MyApp : public QObject
 
 public:
     /// Creation: registers AuthController, TodoController, RewardController and
-    /// TodoTemplateController, in this order.
-    MyApp();
+    /// TodoTemplateController, in this order. Not default-constructible on purpose: Qt 6.4 would
+    /// build QML's MyApp with the default constructor instead of create(), a second root.
+    explicit MyApp(QObject *parent);
     static MyApp &instance();
     static MyApp *create(QQmlEngine *, QJSEngine *);
 

@@ -41,10 +41,10 @@ struct StoreFixture
         GlobalConfig::instance().setCurrentUser(std::nullopt);
         auto &stores = StoreRegistry::instance();
         stores.clear();
-        auth.reset(stores.put(new AuthController));
-        todos.reset(stores.put(new TodoController));
-        rewards.reset(stores.put(new RewardController));
-        templates.reset(stores.put(new TodoTemplateController));
+        auth.reset(stores.put(new AuthController(nullptr)));
+        todos.reset(stores.put(new TodoController(nullptr)));
+        rewards.reset(stores.put(new RewardController(nullptr)));
+        templates.reset(stores.put(new TodoTemplateController(nullptr)));
     }
     ~StoreFixture()
     {

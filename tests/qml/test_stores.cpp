@@ -18,6 +18,34 @@ void TestStores::install()
     m_fixture->backend.respond(QStringLiteral("POST"), QStringLiteral("/Reward/points"), 200, "1300");
 }
 
+void TestStores::reset()
+{
+    if (!m_fixture)
+        return;
+    auto &settings = AppSettings::instance();
+    settings.setTipDisplayMode(AppSettings::TipDisplayMode::banner);
+    settings.setShowTimer(true);
+    settings.setShowHourCount(true);
+    m_fixture->todos->setHomeMinimalMode(false);
+    m_fixture->todos->setCurrentTabIndex(0);
+    m_fixture->todos->setCurrentTipIndex(-1);
+    m_fixture->todos->setTips({});
+    m_fixture->todos->todosModel()->clear();
+}
+
+void TestStores::useFullscreenTips()
+{
+    AppSettings::instance().setTipDisplayMode(AppSettings::TipDisplayMode::startupFullscreen);
+}
+
+void TestStores::loadSnapshot(const QString &items, const QString &tips)
+{
+    if (!m_fixture)
+        return;
+    const QByteArray json = snapshotJson(items.toUtf8(), 0, tips.toUtf8());
+    m_fixture->todos->_updateUIWithData(MyDataResponse::fromJson(QJsonDocument::fromJson(json).object()));
+}
+
 void TestStores::setTodos(const QString &json)
 {
     if (!m_fixture)

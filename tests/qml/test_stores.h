@@ -25,6 +25,12 @@ public:
     static TestStores *create(QQmlEngine *, QJSEngine *) { return new TestStores; }
 
     Q_INVOKABLE void install();
+    /// No tasks, no tips, normal mode on the first tab, banner tips, both dashboard displays on.
+    Q_INVOKABLE void reset();
+    /// Start-up and resume tips as a full-screen overlay instead of the banner.
+    Q_INVOKABLE void useFullscreenTips();
+    /// Applies a snapshot with the given task and tip arrays (JSON text).
+    Q_INVOKABLE void loadSnapshot(const QString &items, const QString &tips = QStringLiteral("[]"));
     /// Replaces the task list with the tasks of a JSON array.
     Q_INVOKABLE void setTodos(const QString &json);
     /// Moves the clock on a millisecond at a time, letting resumed timelines run as they fall due.

@@ -148,7 +148,7 @@ private Q_SLOTS:
         FakeAiServer server;
         configureAiProviders(server);
         StoreRegistry::instance().clear();
-        TodoController store;
+        TodoController store(nullptr);
         StoreRegistry::instance().put(&store);
         const TodoPtr todo = makeTodo(7, u"写论文"_s);
         store.todosModel()->replaceAll({ todo });

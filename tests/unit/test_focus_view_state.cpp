@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using namespace quendra;
 using namespace quendra::test;
@@ -267,7 +269,10 @@ private Q_SLOTS:
         QVERIFY(a->isComplete);
         QTRY_COMPARE(x.rewards(), 1);
         QTRY_COMPARE(x.saves(), 1);
-        QVERIFY(x.f.backend.last().body.contains(R"("isComplete":true)"));
+        // The reward's request may land before or after the save.
+        const auto sent = x.f.backend.requests();
+        const auto save = std::find_if(sent.begin(), sent.end(), [](const auto &r) { return r.method == u"PUT"_s; });
+        QVERIFY(save != sent.end() && save->body.contains(R"("isComplete":true)"));
     }
 
     void slashKillStrikesEveryRemainingStep()

@@ -150,7 +150,7 @@ private Q_SLOTS:
     void breakButtonFollowsTheStore()
     {
         StoreRegistry::instance().clear();
-        TodoController store;
+        TodoController store(nullptr);
         StoreRegistry::instance().put(&store);
         QQuickItem *root = load("BreakButton { width: 360; todoId: 3; buffer: TextBuffer {} }");
         QVERIFY(root);

@@ -1,4 +1,7 @@
 #include "controllers/auth_controller.h"
+#include "controllers/reward_controller.h"
+#include "controllers/todo_controller.h"
+#include "controllers/todo_template_controller.h"
 #include "controllers/store_registry.h"
 #include "fake_clock.h"
 #include "fake_services.h"
@@ -6,6 +9,8 @@
 #include "my_app.h"
 #include "platform/platform_registry.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QTest>
 
 #include <memory>
@@ -28,7 +33,7 @@ class TestMyApp : public QObject
 
     std::unique_ptr<MyApp> startApp()
     {
-        auto app = std::make_unique<MyApp>();
+        auto app = std::make_unique<MyApp>(nullptr);
         app->start();
         return app;
     }
@@ -109,6 +114,27 @@ private Q_SLOTS:
     {
         PlatformRegistry::instance().clear();
         StoreRegistry::instance().clear();
+    }
+
+    void qmlSeesTheOneRootAndItsStores()
+    {
+        auto app = startApp();
+        auto &stores = StoreRegistry::instance();
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/qt/qml"_s);
+        QQmlComponent component(&engine);
+        component.setData("import QtQml\nimport Quendra\nQtObject {\n"
+                          "  property var root: MyApp\n  property var auth: AuthController\n"
+                          "  property var todos: TodoController\n  property var rewards: RewardController\n"
+                          "  property var templates: TodoTemplateController\n}",
+                          QUrl(u"qrc:/test/Singletons.qml"_s));
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        QCOMPARE(object->property("root").value<QObject *>(), app.get());
+        QCOMPARE(object->property("auth").value<QObject *>(), stores.find<AuthController>());
+        QCOMPARE(object->property("todos").value<QObject *>(), stores.find<TodoController>());
+        QCOMPARE(object->property("rewards").value<QObject *>(), stores.find<RewardController>());
+        QCOMPARE(object->property("templates").value<QObject *>(), stores.find<TodoTemplateController>());
     }
 };
 

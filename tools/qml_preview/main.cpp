@@ -35,7 +35,7 @@ std::unique_ptr<quendra::TodoController> loadDemoStore(const QString &scene)
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;
     const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
-    auto store = std::make_unique<quendra::TodoController>();
+    auto store = std::make_unique<quendra::TodoController>(nullptr);
     quendra::TodoList todos;
     const QJsonArray items = root.value("todos"_L1).toArray();
     for (const QJsonValue &item : items)
@@ -104,7 +104,7 @@ int main(int argc, char **argv)
     const QString completed = qEnvironmentVariable("QUENDRA_PREVIEW_COMPLETED");
     if (!completed.isEmpty()) {
         if (!store) {
-            store = std::make_unique<quendra::TodoController>();
+            store = std::make_unique<quendra::TodoController>(nullptr);
             quendra::StoreRegistry::instance().put(store.get());
         }
         quendra::TodoList list = store->todosModel()->items();

@@ -20,7 +20,9 @@ class AuthController : public QObject
     Q_PROPERTY(bool lastErrorWasNetwork READ lastErrorWasNetwork NOTIFY lastErrorWasNetworkChanged)
 
 public:
-    explicit AuthController(QObject *parent = nullptr);
+    // No default argument: Qt 6.4 builds a QML singleton with the default constructor when there
+    // is one, ignoring create(), and QML would get a second, empty store.
+    explicit AuthController(QObject *parent);
     static AuthController *create(QQmlEngine *, QJSEngine *);
 
     /// Start hook, run when the store is registered: reads the stored token, not waited for.

@@ -27,7 +27,9 @@ class RewardController : public QObject
     Q_PROPERTY(QStringList poolRewards READ poolRewards NOTIFY rewardPoolChanged)
 
 public:
-    explicit RewardController(QObject *parent = nullptr);
+    // No default argument: Qt 6.4 builds a QML singleton with the default constructor when there
+    // is one, ignoring create(), and QML would get a second, empty store.
+    explicit RewardController(QObject *parent);
     static RewardController *create(QQmlEngine *, QJSEngine *);
 
     RewardItemListModel *rewardItemsModel() { return &m_rewardItems; }

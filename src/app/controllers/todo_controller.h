@@ -49,7 +49,9 @@ class TodoController : public QObject
     Q_PROPERTY(int currentTipIndex READ currentTipIndex WRITE setCurrentTipIndex NOTIFY currentTipIndexChanged)
 
 public:
-    explicit TodoController(QObject *parent = nullptr);
+    // No default argument: Qt 6.4 builds a QML singleton with the default constructor when there
+    // is one, ignoring create(), and QML would get a second, empty store.
+    explicit TodoController(QObject *parent);
     static TodoController *create(QQmlEngine *, QJSEngine *);
 
     // Observable values

@@ -21,7 +21,9 @@ class TodoTemplateController : public QObject
     Q_PROPERTY(quendra::TemplateListModel *templates READ templatesModel CONSTANT)
 
 public:
-    explicit TodoTemplateController(QObject *parent = nullptr);
+    // No default argument: Qt 6.4 builds a QML singleton with the default constructor when there
+    // is one, ignoring create(), and QML would get a second, empty store.
+    explicit TodoTemplateController(QObject *parent);
     static TodoTemplateController *create(QQmlEngine *, QJSEngine *);
 
     TemplateListModel *templatesModel() { return &m_templates; }

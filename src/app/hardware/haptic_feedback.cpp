@@ -1,5 +1,7 @@
 #include "haptic_feedback.h"
 
+#include "haptics.h"
+
 #include <QJSEngine>
 
 namespace quendra {
@@ -14,6 +16,12 @@ HapticFeedback *HapticFeedback::create(QQmlEngine *, QJSEngine *)
 {
     QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
     return &instance();
+}
+
+void HapticFeedback::heavyImpact()
+{
+    Q_EMIT requested(Kind::heavyImpact);
+    Haptics::heavyImpact();
 }
 
 } // namespace quendra

@@ -8,7 +8,7 @@ class QJSEngine;
 
 namespace quendra {
 
-/// The platform's tap and long-press feedback for controls. The desktop has none, so these only
+/// The platform's tap, long-press and impact feedback. The desktop has none, so these only
 /// announce the request (tests watch it); a platform with haptics hooks in here.
 class HapticFeedback : public QObject
 {
@@ -17,7 +17,7 @@ class HapticFeedback : public QObject
     QML_SINGLETON
 
 public:
-    enum class Kind { tap, longPress };
+    enum class Kind { tap, longPress, heavyImpact };
     Q_ENUM(Kind)
 
     static HapticFeedback &instance();
@@ -25,6 +25,8 @@ public:
 
     Q_INVOKABLE void tap() { Q_EMIT requested(Kind::tap); }
     Q_INVOKABLE void longPress() { Q_EMIT requested(Kind::longPress); }
+    /// A strong single knock (the one-tap start).
+    Q_INVOKABLE void heavyImpact();
 
 Q_SIGNALS:
     void requested(quendra::HapticFeedback::Kind kind);

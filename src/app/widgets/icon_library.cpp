@@ -321,6 +321,17 @@ QPainterPath iconPath(const QString &n)
         return join({stroke(roundRect(5, 11, 14, 9.5, 1.5)), stroke(roundRect(3.5, 7.5, 17, 3.5, 1)),
                      line(12, 7.5, 12, 20.5), stroke(left, 1.8), stroke(right, 1.8)});
     }
+    if (n == u"gift-card") {
+        // A card with a ribbon off-centre and its bow on the top edge.
+        QPainterPath left;
+        left.moveTo(8.5, 7);
+        left.cubicTo(6.4, 2.6, 2.6, 5.4, 6, 7);
+        QPainterPath right;
+        right.moveTo(8.5, 7);
+        right.cubicTo(10.6, 2.6, 14.4, 5.4, 11, 7);
+        return join({stroke(roundRect(3, 7, 18, 13, 2.2)), line(3, 12.5, 21, 12.5, 1.8), line(8.5, 7, 8.5, 20, 1.8),
+                     stroke(left, 1.6), stroke(right, 1.6)});
+    }
     if (n == u"settings")
         return gear();
     if (n == u"calendar")
@@ -383,7 +394,7 @@ const QStringList kNames = {
     u"person-add"_s, u"lock"_s, u"lock-clock"_s, u"arrow-back"_s, u"arrow-forward"_s, u"arrow-upward"_s,
     u"arrow-downward"_s, u"chevron-left"_s, u"chevron-right"_s, u"expand-more"_s, u"expand-less"_s,
     u"more-vert"_s, u"more-horiz"_s, u"search"_s, u"undo"_s, u"refresh"_s, u"clock"_s, u"timer"_s, u"edit"_s,
-    u"save"_s, u"delete-outline"_s, u"trophy"_s, u"grid"_s, u"home"_s, u"list"_s, u"gift"_s, u"settings"_s,
+    u"save"_s, u"delete-outline"_s, u"trophy"_s, u"grid"_s, u"home"_s, u"list"_s, u"gift"_s, u"gift-card"_s, u"settings"_s,
     u"calendar"_s, u"calendar-day"_s, u"star"_s, u"star-outline"_s, u"play"_s, u"pause"_s, u"document"_s,
     u"note-edit"_s, u"lightbulb"_s, u"sparkle"_s, u"inbox"_s, u"layers"_s, u"coin"_s, u"volume-up"_s,
     u"volume-off"_s, u"drag-handle"_s, u"checkbox-blank"_s, u"checkbox-checked"_s, u"logout"_s,

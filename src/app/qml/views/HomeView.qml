@@ -1,16 +1,147 @@
 import QtQuick
 import Quendra
 
-// Stand-in until the home screen arrives: says what it is.
+// The home screen while signed in: swipeable pages under a floating tab bar (start page, task
+// list, rewards, more; no start page in minimal mode) and the full-screen tip above them.
 Item {
+    id: view
+
+    /// Fetch a fresh snapshot when the screen is created (the sign-in screen's way in).
     property bool refreshOnOpen: false
+    readonly property alias viewState: viewState
+    readonly property alias pages: pages
+    // Room the pages keep free under their content for the floating tab bar.
+    readonly property real bottomInset: tabBar.height + 2 * tabBar.anchors.bottomMargin
+
+    // Builds the pages for the current tabs (when they differ) and puts them on the index.
+    function _rebuildPages() {
+        const keys = viewState.tabs.map(t => t.key).join(",");
+        if (keys !== _pageKeys) {
+            _pageKeys = keys;
+            pages.model = viewState.tabs;
+        }
+        _showIndex(viewState.tabIndex, false);
+    }
+
+    // Puts the pages on the controller's index; instantly after the tabs were rebuilt.
+    function _showIndex(index, animate) {
+        if (!animate) {
+            pages.highlightMoveDuration = 0;
+            pages.currentIndex = index;
+            pages.positionViewAtIndex(index, ListView.Beginning);
+            pages.highlightMoveDuration = view._pageMoveMs;
+        } else if (pages.currentIndex !== index) {
+            pages.currentIndex = index;
+        }
+    }
+
+    readonly property int _pageMoveMs: 260
+    property string _pageKeys
 
     objectName: "homeView"
 
-    Text {
-        anchors.centerIn: parent
-        text: "首页（开发中）"
-        color: Theme.secondaryText
-        font.pixelSize: 18
+    HomeViewState {
+        id: viewState
+
+        refreshOnOpen: view.refreshOnOpen
+        onTabsChanged: if (pages.ready)
+            view._rebuildPages()
+        onTabIndexChanged: view._showIndex(tabIndex, true)
+    }
+
+    Component {
+        id: startPage
+
+        StartPage {
+            bottomInset: view.bottomInset
+            startTasks: viewState.startTasks
+        }
+    }
+
+    Component {
+        id: taskListPage
+
+        TaskListPage {
+            bottomInset: view.bottomInset
+        }
+    }
+
+    Component {
+        id: rewardPage
+
+        UnifiedRewardPage {}
+    }
+
+    Component {
+        id: menuPage
+
+        MenuView {}
+    }
+
+    ListView {
+        id: pages
+
+        property bool ready: false
+
+        objectName: "homePages"
+        anchors.fill: parent
+        orientation: ListView.Horizontal
+        snapMode: ListView.SnapOneItem
+        highlightRangeMode: ListView.StrictlyEnforceRange
+        highlightMoveDuration: view._pageMoveMs
+        boundsBehavior: Flickable.StopAtBounds
+        // Every page stays alive while the user moves between them.
+        cacheBuffer: Math.max(0, width * 4)
+        clip: true
+        Component.onCompleted: {
+            ready = true;
+            view._rebuildPages();
+        }
+        onMovementEnded: viewState.pageSettled(currentIndex)
+
+        delegate: Loader {
+            required property var modelData
+            required property int index
+
+            objectName: "homePage_" + modelData.key
+            width: pages.width
+            height: pages.height
+            sourceComponent: {
+                switch (modelData.key) {
+                case "start":
+                    return startPage;
+                case "tasks":
+                    return taskListPage;
+                case "rewards":
+                    return rewardPage;
+                default:
+                    return menuPage;
+                }
+            }
+        }
+    }
+
+    HomeTabBar {
+        id: tabBar
+
+        objectName: "homeTabBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        tabs: viewState.tabs
+        currentIndex: pages.currentIndex
+        onTabTapped: index => viewState.selectTab(index)
+    }
+
+    TipOverlay {
+        objectName: "tipOverlay"
+        anchors.fill: parent
+        z: 10
+        hasTip: viewState.hasTipOnShow
+        shown: viewState.tipOverlayVisible
+        content: viewState.tipContent
+        confirmation: viewState.tipConfirmation
+        onFadeFinished: viewState.overlayFadeFinished()
     }
 }

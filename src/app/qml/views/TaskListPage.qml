@@ -8,6 +8,8 @@ import Quendra
 Item {
     id: page
 
+    /// Room kept free at the bottom for a floating tab bar over the page.
+    property real bottomInset: 0
     /// How far the list must be pulled down to refresh.
     readonly property real refreshDistance: 72
     readonly property alias taskState: listState
@@ -104,7 +106,7 @@ Item {
         objectName: "taskListScroll"
         anchors.fill: parent
         contentWidth: width
-        contentHeight: content.y + content.height + 120
+        contentHeight: content.y + content.height + 120 + page.bottomInset
         boundsBehavior: Flickable.DragAndOvershootBounds
         onDragEnded: {
             if (contentY <= -page.refreshDistance)
@@ -299,7 +301,8 @@ Item {
         objectName: "addTodoButton"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.margins: 20
+        anchors.rightMargin: 20
+        anchors.bottomMargin: 20 + page.bottomInset
         width: 56
         height: 56
 

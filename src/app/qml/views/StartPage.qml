@@ -1,0 +1,175 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Quendra
+
+// The home screen's start page: the dashboard card, the combo countdown and tip banner slots,
+// then, centred in the remaining space, the big start button above the open tasks as emoji
+// bubbles (or the empty state); the round add button floats in the bottom right corner.
+Item {
+    id: page
+
+    /// Room kept free at the bottom for the floating tab bar.
+    property real bottomInset: 0
+    /// [{todoId, emoji, completed}] for every task with status 0.
+    property var startTasks: []
+    readonly property int bubbleSize: 48
+    readonly property int bubbleSpacing: 12
+
+    // The bubbles cut into centred rows of as many as fit.
+    function _rows(tasks, width) {
+        const perRow = Math.max(1, Math.floor((width + bubbleSpacing) / (bubbleSize + bubbleSpacing)));
+        const rows = [];
+        for (let i = 0; i < tasks.length; i += perRow)
+            rows.push(tasks.slice(i, i + perRow));
+        return rows;
+    }
+
+    objectName: "startPage"
+
+    Flickable {
+        id: scroll
+
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: Math.max(height, column.implicitHeight + page.bottomInset + 16)
+        boundsBehavior: Flickable.StopAtBounds
+
+        ScrollBar.vertical: ScrollBar {}
+
+        Column {
+            id: column
+
+            x: 16
+            y: 16
+            width: scroll.width - 32
+            spacing: 16
+
+            DashboardCard {
+                width: parent.width
+            }
+
+            ComboCountdown {
+                width: parent.width
+                warningColor: "#E28C8C"
+            }
+
+            // Slot for the tip banner (accent #4F8FD6), built with the tips editor.
+            Item {
+                objectName: "tipBannerSlot"
+                width: parent.width
+                height: 0
+            }
+
+            // The remaining space, with the start button and the bubbles centred in it.
+            Item {
+                id: heroArea
+
+                width: parent.width
+                height: Math.max(scroll.height - y - column.y - page.bottomInset - 16, hero.implicitHeight + 32)
+
+                Column {
+                    id: hero
+
+                    anchors.centerIn: parent
+                    width: parent.width
+                    spacing: 28
+
+                    StartButton {
+                        objectName: "startButton"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                    }
+
+                    Column {
+                        objectName: "taskBubbles"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        spacing: page.bubbleSpacing
+                        visible: page.startTasks.length > 0
+
+                        Repeater {
+                            model: page._rows(page.startTasks, hero.width)
+
+                            delegate: Row {
+                                id: bubbleRow
+
+                                required property var modelData
+
+                                anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
+                                spacing: page.bubbleSpacing
+
+                                Repeater {
+                                    model: bubbleRow.modelData
+
+                                    delegate: TaskBubble {
+                                        required property var modelData
+
+                                        emoji: modelData.emoji
+                                        completed: modelData.completed
+                                        todoId: modelData.todoId
+                                    }
+                                }
+                            }
+                        }
+                    }
+
+                    Column {
+                        id: emptyState
+
+                        objectName: "startEmptyState"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        spacing: 10
+                        visible: page.startTasks.length === 0
+                        opacity: 0
+                        onVisibleChanged: if (visible)
+                            fadeIn.restart()
+                        Component.onCompleted: if (visible)
+                            fadeIn.restart()
+
+                        NumberAnimation {
+                            id: fadeIn
+
+                            target: emptyState
+                            property: "opacity"
+                            from: 0
+                            to: 1
+                            duration: 600
+                        }
+
+                        NeoIcon {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            name: "inbox"
+                            size: 40
+                            color: Theme.withAlpha(Theme.secondaryText, 0.6)
+                        }
+
+                        Text {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: "暂无待办，享受当下"
+                            color: Theme.secondaryText
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 14
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    NeoButton {
+        objectName: "startAddButton"
+        anchors.right: parent.right
+        anchors.rightMargin: 20
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: page.bottomInset + 8
+        width: 56
+        height: 56
+        radius: 28
+        padding: 0
+        color: Theme.accent
+        borderColor: Theme.accent
+        textColor: "white"
+        icon: "plus"
+        iconSize: 26
+        tapAction: () => AppActions.showAddTodoDialog()
+    }
+}

@@ -1,0 +1,55 @@
+import QtQuick
+import Quendra
+
+// One task on the start page: its emoji on a tile while open; in greys and crossed out once
+// completed. A tap opens the task.
+Item {
+    id: bubble
+
+    property string emoji
+    property bool completed: false
+    property var todoId: -1
+
+    objectName: "taskBubble"
+    implicitWidth: 48
+    implicitHeight: 48
+
+    NeoIconTile {
+        anchors.fill: parent
+        text: bubble.emoji
+        visible: !bubble.completed
+    }
+
+    Item {
+        anchors.fill: parent
+        visible: bubble.completed
+
+        GreyscaleText {
+            anchors.centerIn: parent
+            text: bubble.emoji
+            pixelSize: 20
+        }
+
+        // Two bars crossing it out.
+        Repeater {
+            model: [-0.78, 0.78]
+
+            delegate: Rectangle {
+                required property real modelData
+
+                anchors.centerIn: parent
+                width: 3
+                height: 38
+                radius: 1.5
+                color: Theme.secondaryText
+                rotation: modelData * 180 / Math.PI
+            }
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: AppActions.openTodo(bubble.todoId)
+    }
+}

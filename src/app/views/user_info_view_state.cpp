@@ -1,0 +1,82 @@
+#include "user_info_view_state.h"
+
+#include "controllers/auth_controller.h"
+#include "controllers/store_registry.h"
+#include "global_config.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace quendra {
+
+namespace {
+// The backend's clock runs this far behind the user's.
+constexpr qint64 kBackendOffsetSecs = 8 * 3600;
+} // namespace
+
+UserInfoViewState::UserInfoViewState(QObject *parent)
+    : QObject(parent)
+    , m_user(GlobalConfig::instance().currentUser())
+{
+}
+
+QString UserInfoViewState::userName() const
+{
+    return userNameText(m_user);
+}
+
+QString UserInfoViewState::registrationDate() const
+{
+    return registrationDateText(m_user);
+}
+
+QString UserInfoViewState::description() const
+{
+    return descriptionText(m_user);
+}
+
+QString UserInfoViewState::userNameText(const std::optional<User> &user)
+{
+    const QString name = user ? user->name.trimmed() : QString();
+    return name.isEmpty() ? u"未设置"_s : name;
+}
+
+QString UserInfoViewState::registrationDateText(const std::optional<User> &user)
+{
+    if (!user || !user->createTime.isValid())
+        return u"-"_s;
+    return user->createTime.addSecs(kBackendOffsetSecs).toIso8601String().left(10);
+}
+
+QString UserInfoViewState::descriptionText(const std::optional<User> &user)
+{
+    const QString text = user && user->description ? user->description->trimmed() : QString();
+    return text.isEmpty() ? u"暂无简介"_s : text;
+}
+
+void UserInfoViewState::signOut()
+{
+    if (auto *auth = StoreRegistry::instance().find<AuthController>())
+        auth->logout();
+}
+
+void UserInfoViewState::reload()
+{
+    m_user = GlobalConfig::instance().currentUser();
+    Q_EMIT userChanged();
+}
+
+QCoro::Task<> UserInfoViewState::_saveDescription(QString text)
+{
+    QPointer<AuthController> auth = StoreRegistry::instance().find<AuthController>();
+    if (!auth)
+        co_return;
+    QPointer<UserInfoViewState> self = this;
+    // A failed save shows nothing: the card keeps the description it had.
+    co_await auth->updateUserDescription(text);
+    if (self)
+        self->reload();
+}
+
+} // namespace quendra

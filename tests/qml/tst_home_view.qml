@@ -1,0 +1,162 @@
+import QtQuick
+import QtTest
+import Quendra
+import QuendraTest
+
+TestCase {
+    id: testCase
+
+    name: "HomeView"
+    // A TestCase is hidden by default; the controls under test must be visible to get input.
+    visible: true
+    when: windowShown
+    width: 420
+    height: 820
+
+    Component {
+        id: homeComponent
+
+        HomeView {
+            width: testCase.width
+            height: testCase.height
+        }
+    }
+
+    SignalSpy {
+        id: hapticSpy
+
+        target: HapticFeedback
+        signalName: "requested"
+    }
+
+    function openHome() {
+        const home = createTemporaryObject(homeComponent, testCase);
+        verify(home);
+        waitForRendering(home);
+        return home;
+    }
+
+    // The page the user sees: the current one, scrolled fully into view.
+    function visiblePageKey(home) {
+        const pages = home.pages;
+        tryCompare(pages, "moving", false);
+        tryVerify(() => Math.abs(pages.contentX - pages.currentIndex * pages.width - pages.originX) < 1);
+        return pages.itemAtIndex(pages.currentIndex).modelData.key;
+    }
+
+    function initTestCase() {
+        TestStores.install();
+    }
+
+    function init() {
+        TestStores.reset();
+        hapticSpy.clear();
+    }
+
+    function test_swipingWithTheMouseMovesToTheNextPage() {
+        const home = openHome();
+        compare(home.pages.currentIndex, 0);
+        mouseDrag(home.pages, 380, 400, -300, 0, Qt.LeftButton, Qt.NoModifier, 20);
+        tryCompare(home.pages, "currentIndex", 1);
+        compare(visiblePageKey(home), "tasks");
+        tryCompare(TodoController, "currentTabIndex", 1);
+        // and back
+        mouseDrag(home.pages, 40, 400, 300, 0, Qt.LeftButton, Qt.NoModifier, 20);
+        tryCompare(home.pages, "currentIndex", 0);
+        tryCompare(TodoController, "currentTabIndex", 0);
+    }
+
+    function test_tappingATabShowsItsPage() {
+        const home = openHome();
+        mouseClick(findChild(home, "homeTab_more"));
+        compare(TodoController.currentTabIndex, 3);
+        compare(visiblePageKey(home), "more");
+        compare(findChild(home, "homeTabBar").currentIndex, 3);
+    }
+
+    function test_minimalModeKeepsTheVisiblePage_data() {
+        return [
+            {
+                "tag": "task list",
+                "tab": "homeTab_tasks",
+                "minimal": "tasks",
+                "back": "tasks"
+            },
+            {
+                "tag": "start page shows the task list",
+                "tab": "homeTab_start",
+                "minimal": "tasks",
+                "back": "tasks"
+            },
+            {
+                "tag": "rewards",
+                "tab": "homeTab_rewards",
+                "minimal": "rewards",
+                "back": "rewards"
+            }
+        ];
+    }
+
+    function test_minimalModeKeepsTheVisiblePage(data) {
+        const home = openHome();
+        mouseClick(findChild(home, data.tab));
+        visiblePageKey(home);
+        TodoController.setHomeMinimalMode(true);
+        compare(home.pages.count, 3);
+        compare(visiblePageKey(home), data.minimal);
+        verify(!findChild(home, "homeTab_start"));
+        TodoController.setHomeMinimalMode(false);
+        compare(home.pages.count, 4);
+        compare(visiblePageKey(home), data.back);
+        compare(TodoController.currentTabIndex, home.pages.currentIndex);
+    }
+
+    function test_bubblesForStatusZeroTasksOrTheEmptyState() {
+        const home = openHome();
+        const empty = findChild(home, "startEmptyState");
+        verify(empty.visible);
+        tryCompare(empty, "opacity", 1);
+        TestStores.loadSnapshot('[{"id":1,"name":"🧹 打扫","status":0},{"id":2,"name":"以后","status":1},'
+                                + '{"id":3,"name":"📚 读书","status":0,"completeTime":"2024-05-01T08:00:00"}]');
+        verify(!empty.visible);
+        const bubbles = findChild(home, "taskBubbles");
+        verify(bubbles.visible);
+        const row = bubbles.children[0];
+        compare(row.children.length - 1, 2); // two bubbles and their repeater
+        compare(row.children[0].emoji, "🧹");
+        compare(row.children[0].completed, false);
+        compare(row.children[1].emoji, "📚");
+        compare(row.children[1].completed, true);
+    }
+
+    function test_dashboardFollowsThePreferences() {
+        const home = openHome();
+        const card = findChild(home, "dashboardCard");
+        verify(card.visible);
+        verify(findChild(home, "timeGrid"));
+        verify(findChild(home, "hourlyChart"));
+        AppSettings.showTimer = false;
+        verify(!findChild(home, "timeGrid"));
+        AppSettings.showHourCount = false;
+        verify(!card.visible);
+    }
+
+    function test_startButtonKnocksHard() {
+        const home = openHome();
+        mouseClick(findChild(home, "startButtonArea"));
+        compare(hapticSpy.count, 1);
+        compare(hapticSpy.signalArguments[0][0], 2); // Kind::heavyImpact: QML cannot name lower-case keys
+    }
+
+    function test_theTipOverlayLetsPointerEventsThrough() {
+        TestStores.useFullscreenTips();
+        TestStores.loadSnapshot("[]", '[{"content":"先做五分钟","confirmation":"好的"}]');
+        const home = openHome();
+        const overlay = findChild(home, "tipOverlay");
+        tryCompare(overlay, "visible", true);
+        compare(findChild(home, "tipOverlayContent").text, "先做五分钟");
+        compare(findChild(home, "tipOverlayQuote").visible, true);
+        mouseClick(findChild(home, "homeTab_more"));
+        compare(TodoController.currentTabIndex, 3);
+    }
+}
