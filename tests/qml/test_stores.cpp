@@ -1,5 +1,7 @@
 #include "test_stores.h"
 
+#include "views/todo_handle.h"
+
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -66,6 +68,12 @@ void TestStores::advance(int ms)
     }
 }
 
+void TestStores::respond(const QString &method, const QString &path, int status, const QString &body)
+{
+    if (m_fixture)
+        m_fixture->backend.respond(method, path, status, body.toUtf8());
+}
+
 int TestStores::requestCount(const QString &method, const QString &path) const
 {
     int n = 0;
@@ -74,6 +82,29 @@ int TestStores::requestCount(const QString &method, const QString &path) const
             n += r.method == method && r.path == path;
     }
     return n;
+}
+
+QString TestStores::lastBody(const QString &method, const QString &path) const
+{
+    QString body;
+    if (m_fixture) {
+        for (const FakeBackend::Request &r : m_fixture->backend.requests()) {
+            if (r.method == method && r.path == path)
+                body = QString::fromUtf8(r.body);
+        }
+    }
+    return body;
+}
+
+void TestStores::clearRequests()
+{
+    if (m_fixture)
+        m_fixture->backend.clearRequests();
+}
+
+QVariant TestStores::handle(qint64 id) const
+{
+    return m_fixture ? todoHandle(m_fixture->todos->findById(id)) : QVariant();
 }
 
 QStringList TestStores::spoken() const

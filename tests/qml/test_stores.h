@@ -4,6 +4,7 @@
 #include "store_fixture.h"
 
 #include <QObject>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
@@ -34,8 +35,15 @@ public:
     Q_INVOKABLE void setTodos(const QString &json);
     /// Moves the clock on a millisecond at a time, letting resumed timelines run as they fall due.
     Q_INVOKABLE void advance(int ms);
+    /// Scripts the backend's answer to method and path.
+    Q_INVOKABLE void respond(const QString &method, const QString &path, int status, const QString &body = {});
     /// Requests the backend got for method and path.
     Q_INVOKABLE int requestCount(const QString &method, const QString &path) const;
+    /// The body of the last such request, "" when none arrived.
+    Q_INVOKABLE QString lastBody(const QString &method, const QString &path) const;
+    Q_INVOKABLE void clearRequests();
+    /// A row handle for the task with that id (undefined when none).
+    Q_INVOKABLE QVariant handle(qint64 id) const;
     /// Texts handed to the speech service's speak.
     Q_INVOKABLE QStringList spoken() const;
 

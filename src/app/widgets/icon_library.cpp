@@ -378,6 +378,10 @@ QPainterPath iconPath(const QString &n)
     if (n == u"drag-handle")
         return join({circle(9, 6, 1.7), circle(15, 6, 1.7), circle(9, 12, 1.7), circle(15, 12, 1.7),
                      circle(9, 18, 1.7), circle(15, 18, 1.7)});
+    if (n == u"checkbox-blank")
+        return stroke(roundRect(4, 4, 16, 16, 3));
+    if (n == u"checkbox-checked")
+        return roundRect(3, 3, 18, 18, 3.5).subtracted(smallCheck());
     if (n == u"logout")
         return join({stroke(polyline({{10, 4}, {5, 4}, {5, 20}, {10, 20}})), line(9.5, 12, 20, 12),
                      stroke(polyline({{16, 8}, {20, 12}, {16, 16}}))});
@@ -393,7 +397,7 @@ const QStringList kNames = {
     u"save"_s, u"delete-outline"_s, u"trophy"_s, u"grid"_s, u"home"_s, u"list"_s, u"gift"_s, u"gift-card"_s, u"settings"_s,
     u"calendar"_s, u"calendar-day"_s, u"star"_s, u"star-outline"_s, u"play"_s, u"pause"_s, u"document"_s,
     u"note-edit"_s, u"lightbulb"_s, u"sparkle"_s, u"inbox"_s, u"layers"_s, u"coin"_s, u"volume-up"_s,
-    u"volume-off"_s, u"drag-handle"_s, u"logout"_s,
+    u"volume-off"_s, u"drag-handle"_s, u"checkbox-blank"_s, u"checkbox-checked"_s, u"logout"_s,
 };
 
 } // namespace

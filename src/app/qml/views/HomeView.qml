@@ -61,7 +61,9 @@ Item {
     Component {
         id: taskListPage
 
-        TaskListPage {}
+        TaskListPage {
+            bottomInset: view.bottomInset
+        }
     }
 
     Component {

@@ -1,27 +1,338 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls
 import Quendra
 
-// Stand-in for the task list page until it arrives: says what it is.
+// The home screen's "清单" tab: the tasks to do now, later and the completed ones, in one
+// scrolling column. Rows of the first two sections move by their grip and swipe sideways.
 Item {
+    id: page
+
+    /// Room kept free at the bottom for a floating tab bar over the page.
+    property real bottomInset: 0
+    /// How far the list must be pulled down to refresh.
+    readonly property real refreshDistance: 72
+    readonly property alias taskState: listState
+
     objectName: "taskListPage"
 
-    Column {
-        anchors.centerIn: parent
-        spacing: 12
+    component SectionHeader: Row {
+        id: header
 
-        NeoIcon {
-            anchors.horizontalCenter: parent.horizontalCenter
-            name: "check-circle-outline"
-            size: 40
-            color: Theme.withAlpha(Theme.secondaryText, 0.6)
-        }
+        property string title
+        property int count
+
+        spacing: 8
 
         Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "任务清单（开发中）"
-            color: Theme.secondaryText
+            anchors.baseline: countText.baseline
+            text: header.title
+            color: "#0F172A"
             font.family: Theme.fontFamily
-            font.pixelSize: 16
+            font.pixelSize: 14
+            font.weight: Font.Bold
+        }
+        Text {
+            id: countText
+
+            objectName: "sectionCount"
+            text: header.count
+            color: "#64748B"
+            font.family: Theme.fontFamily
+            font.pixelSize: 12
+            font.weight: Font.DemiBold
+        }
+    }
+
+    component SectionList: ListView {
+        id: list
+
+        property int section
+        property TaskListState sectionState
+
+        width: parent ? parent.width : 0
+        height: contentHeight
+        interactive: false
+        spacing: 8
+        // The rows above and below slide aside while a row is dragged or a section re-sorts.
+        displaced: Transition {
+            NumberAnimation {
+                properties: "y"
+                duration: 200
+                easing.type: Easing.OutCubic
+            }
+        }
+        remove: Transition {
+            NumberAnimation {
+                property: "opacity"
+                to: 0
+                duration: 150
+            }
+        }
+        add: Transition {
+            NumberAnimation {
+                property: "opacity"
+                from: 0
+                to: 1
+                duration: 200
+            }
+        }
+
+        delegate: TaskRow {
+            section: list.section
+            listState: list.sectionState
+            dragShadows: list.section === TaskListState.Now ? [{
+                    "color": "#1F000000",
+                    "offsetX": 0,
+                    "offsetY": 0,
+                    "blur": 10,
+                    "spread": 0
+                }] : NeoShadows.elevation(6)
+        }
+    }
+
+    TaskListState {
+        id: listState
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.windowBackground
+    }
+
+    Flickable {
+        id: scroll
+
+        objectName: "taskListScroll"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: content.y + content.height + 120 + page.bottomInset
+        boundsBehavior: Flickable.DragAndOvershootBounds
+        onDragEnded: {
+            if (contentY <= -page.refreshDistance)
+                listState.refresh();
+        }
+
+        ScrollBar.vertical: ScrollBar {
+        }
+
+        Column {
+            id: content
+
+            x: 16
+            y: 16
+            width: scroll.width - 32
+            spacing: 10
+
+            SectionHeader {
+                objectName: "nowHeader"
+                title: "现在做"
+                count: listState.nowTasks.count
+            }
+
+            SectionList {
+                objectName: "nowList"
+                section: TaskListState.Now
+                sectionState: listState
+                model: listState.nowTasks
+                visible: count > 0
+            }
+
+            NeoSurface {
+                objectName: "emptyCard"
+                width: parent.width
+                shadow: false
+                padding: 24
+                visible: listState.nowTasks.count === 0
+
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    text: "暂无任务，快去添加吧！"
+                    color: Theme.secondaryText
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                }
+            }
+
+            Column {
+                objectName: "laterSection"
+                width: parent.width
+                spacing: 10
+                topPadding: 12
+                visible: listState.laterTasks.count > 0
+
+                SectionHeader {
+                    title: "以后再做"
+                    count: listState.laterTasks.count
+                }
+
+                SectionList {
+                    objectName: "laterList"
+                    section: TaskListState.Later
+                    sectionState: listState
+                    model: listState.laterTasks
+                }
+            }
+
+            Column {
+                objectName: "completedSection"
+                width: parent.width
+                spacing: 6
+                topPadding: 12
+                visible: listState.completedTasks.count > 0
+
+                SectionHeader {
+                    title: "已完成"
+                    count: listState.completedTasks.count
+                }
+
+                Repeater {
+                    model: listState.completedTasks
+
+                    delegate: Item {
+                        id: done
+
+                        required property var todo
+                        required property var todoId
+                        required property string name
+                        required property var colorText
+                        required property int status
+                        required property bool completed
+                        required property string completeTimeText
+
+                        objectName: "completedRow"
+                        width: content.width
+                        height: doneCard.implicitHeight
+                        opacity: 0.7
+
+                        Text {
+                            id: time
+
+                            anchors.left: parent.left
+                            anchors.leftMargin: 4
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 40
+                            text: done.completeTimeText
+                            color: Theme.secondaryText
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 11
+                            font.weight: Font.Medium
+                        }
+
+                        TodoListItem {
+                            id: doneCard
+
+                            anchors.left: time.right
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            todo: done.todo
+                            todoId: done.todoId
+                            name: done.name
+                            colorText: done.colorText
+                            status: done.status
+                            completed: done.completed
+                            changeCallback: () => {}
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // Pull-to-refresh: follows the pull, then spins until the fetch has answered.
+    Item {
+        id: refresher
+
+        readonly property real pull: Math.max(0, -scroll.contentY)
+        readonly property bool shown: listState.refreshing || pull > 4
+
+        objectName: "refreshIndicator"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: listState.refreshing ? 20 : Math.min(pull, page.refreshDistance) - height + 12
+        width: 40
+        height: 40
+        visible: shown
+        opacity: listState.refreshing ? 1 : Math.min(1, pull / page.refreshDistance)
+
+        NeoShadow {
+            anchors.fill: parent
+            radius: 20
+            shadows: NeoShadows.elevation(2)
+            opaqueBox: true
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 20
+            color: Theme.card
+        }
+        Canvas {
+            id: arc
+
+            property real sweep: listState.refreshing ? 0.75 : Math.min(0.8, refresher.pull / page.refreshDistance * 0.8)
+
+            anchors.fill: parent
+            anchors.margins: 10
+            onSweepChanged: requestPaint()
+            onPaint: {
+                const ctx = getContext("2d");
+                ctx.reset();
+                ctx.lineWidth = 2.5;
+                ctx.lineCap = "round";
+                ctx.strokeStyle = "#4F8FD6";
+                ctx.beginPath();
+                const r = width / 2 - 1.5;
+                ctx.arc(width / 2, height / 2, r, -Math.PI / 2, -Math.PI / 2 + sweep * 2 * Math.PI);
+                ctx.stroke();
+            }
+
+            RotationAnimator on rotation  {
+                from: 0
+                to: 360
+                duration: 900
+                loops: Animation.Infinite
+                running: listState.refreshing
+            }
+        }
+    }
+
+    // The floating add button.
+    Item {
+        objectName: "addTodoButton"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.rightMargin: 20
+        anchors.bottomMargin: 20 + page.bottomInset
+        width: 56
+        height: 56
+
+        NeoShadow {
+            anchors.fill: parent
+            radius: 28
+            shadows: NeoShadows.elevation(4)
+            opaqueBox: true
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 28
+            color: addArea.pressed ? Qt.darker(Theme.accent, 1.08) : Theme.accent
+
+            NeoIcon {
+                anchors.centerIn: parent
+                name: "plus"
+                size: 32
+                color: "white"
+            }
+        }
+        MouseArea {
+            id: addArea
+
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: {
+                HapticFeedback.tap();
+                AppActions.showAddTodoDialog();
+            }
         }
     }
 }

@@ -1,0 +1,69 @@
+#include "add_todo_dialog_state.h"
+
+#include "notices/neo_snackbar.h"
+#include "todo_common.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace quendra {
+
+AddTodoDialogState::AddTodoDialogState(QObject *parent)
+    : QObject(parent)
+    , m_colorText(kInitialAddColorText)
+{ }
+
+void AddTodoDialogState::setText(const QString &text)
+{
+    if (m_text == text)
+        return;
+    m_text = text;
+    Q_EMIT textChanged();
+}
+
+void AddTodoDialogState::setColorText(const QString &text)
+{
+    if (m_colorText == text)
+        return;
+    m_colorText = text;
+    Q_EMIT colorTextChanged();
+}
+
+void AddTodoDialogState::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    Q_EMIT busyChanged();
+}
+
+void AddTodoDialogState::submit()
+{
+    if (m_busy)
+        return;
+    submitAndWait();
+}
+
+QCoro::Task<bool> AddTodoDialogState::submitAndWait()
+{
+    QPointer<AddTodoDialogState> self(this);
+    setBusy(true);
+    const AddTodoResult result = co_await DoAddTodo(m_text, m_colorText);
+    // A refused creation keeps the sheet and the typed lines, so nothing typed is lost.
+    if (result == AddTodoResult::failed)
+        showNeoSnack(u"提示"_s, u"添加任务失败"_s, true);
+    if (!self)
+        co_return false;
+    setBusy(false);
+    const bool close = result == AddTodoResult::added || result == AddTodoResult::nothingToAdd;
+    Q_EMIT finished(close);
+    co_return close;
+}
+
+void AddTodoDialogState::addFromTemplates()
+{
+    openTemplatesAndRefresh();
+}
+
+} // namespace quendra

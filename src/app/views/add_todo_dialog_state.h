@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+namespace quendra {
+
+/// The add-task sheet's state: the typed text and the chosen colour text, and the add step.
+class AddTodoDialogState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    /// The chosen colour as decimal ARGB text; #E28C8C each time a sheet opens.
+    Q_PROPERTY(QString colorText READ colorText WRITE setColorText NOTIFY colorTextChanged)
+    /// Adding is under way (the busy layer shows).
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+
+public:
+    explicit AddTodoDialogState(QObject *parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+    QString colorText() const { return m_colorText; }
+    void setColorText(const QString &text);
+    bool busy() const { return m_busy; }
+
+    /// "添加任务": adds the lines as tasks. `finished` tells whether the sheet closes: not for an
+    /// empty field, and not when the creation failed (the text stays and an error notice shows).
+    Q_INVOKABLE void submit();
+    /// "从模板添加" after the sheet has closed: the template screen, then a fresh fetch.
+    Q_INVOKABLE static void addFromTemplates();
+
+    QCoro::Task<bool> submitAndWait();
+
+Q_SIGNALS:
+    void textChanged();
+    void colorTextChanged();
+    void busyChanged();
+    void finished(bool closeSheet);
+
+private:
+    void setBusy(bool busy);
+
+    QString m_text;
+    QString m_colorText;
+    bool m_busy = false;
+};
+
+} // namespace quendra

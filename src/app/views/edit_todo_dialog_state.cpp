@@ -1,0 +1,155 @@
+#include "edit_todo_dialog_state.h"
+
+#include "controllers/store_registry.h"
+#include "controllers/todo_controller.h"
+#include "todo_common.h"
+#include "todo_handle.h"
+#include "widgets/neo_colors.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace quendra {
+
+EditTodoDialogState::EditTodoDialogState(QObject *parent)
+    : QObject(parent)
+{ }
+
+QVariant EditTodoDialogState::todoHandle() const
+{
+    return quendra::todoHandle(m_todo);
+}
+
+void EditTodoDialogState::setTodo(const QVariant &todoOrId)
+{
+    TodoPtr todo = todoFromHandle(todoOrId);
+    if (!todo && todoOrId.isValid() && !todoOrId.isNull()) {
+        bool ok = false;
+        const qint64 id = todoOrId.toLongLong(&ok);
+        auto *store = StoreRegistry::instance().find<TodoController>();
+        if (ok && store)
+            todo = store->findById(id);
+    }
+    open(std::move(todo));
+}
+
+void EditTodoDialogState::open(TodoPtr todo)
+{
+    m_todo = std::move(todo);
+    const Todo empty;
+    const Todo &t = m_todo ? *m_todo : empty;
+    m_initialSubtaskText = subtaskTextOf(t);
+    setName(t.name.value_or(QString()));
+    setContent(t.content.value_or(QString()));
+    setSubtaskText(m_initialSubtaskText);
+    setColorText(NeoColors::colorText(colorFromString(t.color)));
+    setLevel(t.level.value_or(1));
+    Q_EMIT todoChanged();
+}
+
+void EditTodoDialogState::setName(const QString &name)
+{
+    if (m_name == name)
+        return;
+    m_name = name;
+    Q_EMIT nameChanged();
+}
+
+void EditTodoDialogState::setContent(const QString &content)
+{
+    if (m_content == content)
+        return;
+    m_content = content;
+    Q_EMIT contentChanged();
+}
+
+void EditTodoDialogState::setSubtaskText(const QString &text)
+{
+    if (m_subtaskText == text)
+        return;
+    m_subtaskText = text;
+    Q_EMIT subtaskTextChanged();
+}
+
+void EditTodoDialogState::setColorText(const QString &text)
+{
+    if (m_colorText == text)
+        return;
+    m_colorText = text;
+    Q_EMIT colorTextChanged();
+}
+
+void EditTodoDialogState::setLevel(int level)
+{
+    if (m_level == level)
+        return;
+    m_level = level;
+    Q_EMIT levelChanged();
+}
+
+QString EditTodoDialogState::subtaskTextOf(const Todo &todo)
+{
+    if (!todo.subtasks)
+        return QString();
+    QStringList lines;
+    for (const SubtaskPtr &step : *todo.subtasks)
+        lines.append(step->content.value_or(QString()));
+    return lines.join(u'\n');
+}
+
+TodoPtr EditTodoDialogState::buildRecord() const
+{
+    if (!m_todo || m_name.isEmpty())
+        return nullptr;
+    auto out = std::make_shared<Todo>();
+    out->name = m_name;
+    out->content = m_content;
+    if (m_subtaskText == m_initialSubtaskText) {
+        // Untouched steps stay as they are: their ids, ticks and nesting survive the save.
+        out->subtasks = m_todo->subtasks;
+    } else {
+        SubtaskList steps;
+        const QString whole = m_subtaskText.trimmed();
+        if (!whole.isEmpty()) {
+            const QStringList lines = whole.split(u'\n');
+            for (const QString &line : lines)
+                steps.append(Subtask::make(line.trimmed(), false));
+        }
+        out->subtasks = steps;
+    }
+    out->level = m_level;
+    out->color = m_colorText;
+    out->id = m_todo->id;
+    out->status = m_todo->status;
+    out->createTime = m_todo->createTime;
+    out->completeTime = m_todo->completeTime;
+    out->owner = m_todo->owner;
+    out->index = m_todo->index;
+    return out;
+}
+
+QCoro::Task<bool> EditTodoDialogState::save()
+{
+    const TodoPtr record = buildRecord();
+    auto *store = StoreRegistry::instance().find<TodoController>();
+    if (!record || !store)
+        co_return false;
+    co_await store->updateTodo(record, false);
+    co_return true;
+}
+
+void EditTodoDialogState::startSave()
+{
+    runSave();
+}
+
+QCoro::Task<> EditTodoDialogState::runSave()
+{
+    QPointer<EditTodoDialogState> self(this);
+    const bool sent = co_await save();
+    if (self && sent)
+        Q_EMIT saved();
+}
+
+} // namespace quendra

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "task_section_model.h"
+#include "todo.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+namespace quendra {
+
+class TodoController;
+
+/// The task list page's state: the now / later / completed sections built from the task store's
+/// `todos`, reordering by drag, and the sideways swipes.
+class TaskListState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(quendra::TaskSectionModel *nowTasks READ nowTasks CONSTANT)
+    Q_PROPERTY(quendra::TaskSectionModel *laterTasks READ laterTasks CONSTANT)
+    Q_PROPERTY(quendra::TaskSectionModel *completedTasks READ completedTasks CONSTANT)
+    /// A pull-to-refresh fetch is running.
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
+
+public:
+    enum Section { Now, Later, Completed };
+    Q_ENUM(Section)
+
+    struct Sections
+    {
+        TodoList now;
+        TodoList later;
+        TodoList completed;
+    };
+
+    explicit TaskListState(QObject *parent = nullptr);
+
+    /// The three sections of todos: open tasks with an id and status 0 (or none) under "now",
+    /// open tasks with status 1 under "later", both by index descending (missing as 0), and
+    /// completed tasks newest first.
+    static Sections buildSections(const TodoList &todos);
+    /// The index update body for a section as shown: the bottom task gets 0, entries from the
+    /// bottom task up (tasks without id are left out).
+    static QList<QPair<qint64, int>> indexBody(const TodoList &section);
+
+    TaskSectionModel *nowTasks() { return &m_now; }
+    TaskSectionModel *laterTasks() { return &m_later; }
+    TaskSectionModel *completedTasks() { return &m_completed; }
+    bool refreshing() const { return m_refreshing; }
+
+    /// Drops the row at oldIndex at newIndex, counted before the removal (as a list reports a
+    /// drop), then writes the section's indices and sends them.
+    Q_INVOKABLE void reorder(int section, int oldIndex, int newIndex);
+    /// Moves a row while it is dragged; nothing is written until commitOrder.
+    Q_INVOKABLE bool previewMove(int section, int from, int to);
+    /// Gives the section's tasks indices in the order shown (top = largest) and sends them.
+    Q_INVOKABLE void commitOrder(int section);
+    /// Swipe right: completes the task of that row.
+    Q_INVOKABLE void completeAt(int section, int row);
+    /// Swipe left: moves the task between now and later.
+    Q_INVOKABLE void toggleLaterAt(int section, int row);
+    /// Pull to refresh: fetches a fresh snapshot; refreshing stays true until it has answered.
+    Q_INVOKABLE void refresh();
+
+Q_SIGNALS:
+    void refreshingChanged();
+
+private:
+    void rebuild();
+    TaskSectionModel *model(int section);
+    QCoro::Task<> runRefresh();
+
+    QPointer<TodoController> m_store;
+    TaskSectionModel m_now;
+    TaskSectionModel m_later;
+    TaskSectionModel m_completed;
+    bool m_refreshing = false;
+};
+
+} // namespace quendra

@@ -1,0 +1,164 @@
+#include "todo_card.h"
+
+#include "controllers/store_registry.h"
+#include "controllers/todo_controller.h"
+#include "controllers/todo_template_controller.h"
+#include "notices/neo_snackbar.h"
+#include "text/emoji_title.h"
+#include "todo_handle.h"
+
+#include <QJSEngine>
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace quendra {
+
+namespace {
+
+TodoController *todoStore()
+{
+    return StoreRegistry::instance().find<TodoController>();
+}
+
+void callBack(QJSValue callback)
+{
+    if (callback.isCallable())
+        callback.call();
+}
+
+// The fields every record built by the menu carries over.
+TodoPtr copyCommon(const Todo &todo)
+{
+    auto out = std::make_shared<Todo>();
+    out->name = todo.name;
+    out->id = todo.id;
+    out->content = todo.content;
+    out->level = todo.level;
+    out->subtasks = todo.subtasks;
+    out->createTime = todo.createTime;
+    out->owner = todo.owner;
+    out->index = todo.index;
+    out->color = todo.color;
+    return out;
+}
+
+} // namespace
+
+TodoCard &TodoCard::instance()
+{
+    static TodoCard *card = new TodoCard;
+    return *card;
+}
+
+TodoCard *TodoCard::create(QQmlEngine *, QJSEngine *engine)
+{
+    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
+    instance().m_engine = engine;
+    return &instance();
+}
+
+QVariantMap TodoCard::split(const QString &name)
+{
+    const EmojiTitle parts = splitEmojiTitle(name);
+    return { { u"emoji"_s, parts.emoji }, { u"title"_s, parts.title } };
+}
+
+QVariant TodoCard::handleFor(qint64 id)
+{
+    TodoController *store = todoStore();
+    return store ? todoHandle(store->findById(id)) : QVariant();
+}
+
+QVariantMap TodoCard::describe(const QVariant &handle)
+{
+    const TodoPtr todo = todoFromHandle(handle);
+    if (!todo)
+        return { { u"hasId"_s, false }, { u"completed"_s, false }, { u"status"_s, 0 } };
+    return { { u"hasId"_s, todo->id.has_value() }, { u"completed"_s, todo->isCompleted() },
+        { u"status"_s, todo->status.value_or(0) } };
+}
+
+TodoPtr TodoCard::laterRecord(const Todo &todo)
+{
+    TodoPtr out = copyCommon(todo);
+    out->status = 1;
+    return out;
+}
+
+TodoPtr TodoCard::reopenedRecord(const Todo &todo)
+{
+    TodoPtr out = copyCommon(todo);
+    out->status = todo.status;
+    return out;
+}
+
+TodoTemplate TodoCard::templateFrom(const Todo &todo)
+{
+    TodoTemplate t;
+    t.name = todo.name;
+    t.content = todo.content;
+    t.color = todo.color;
+    t.level = todo.level;
+    if (todo.subtasks) {
+        for (const SubtaskPtr &step : *todo.subtasks)
+            t.subtasks.append(step->content.value_or(QString()));
+    }
+    return t;
+}
+
+void TodoCard::moveToLater(const QVariant &handle)
+{
+    const TodoPtr todo = todoFromHandle(handle);
+    TodoController *store = todoStore();
+    if (!todo || !todo->id || !store)
+        return;
+    store->updateTodo(laterRecord(*todo));
+}
+
+void TodoCard::saveAsTemplate(const QVariant &handle)
+{
+    const TodoPtr todo = todoFromHandle(handle);
+    if (!todo || !todo->id)
+        return;
+    if (auto *templates = StoreRegistry::instance().find<TodoTemplateController>())
+        templates->addTemplate(templateFrom(*todo));
+    showNeoSnack(u"提示"_s, u"任务已保存为模板"_s, false, true);
+}
+
+void TodoCard::deleteTodo(const QVariant &handle, const QJSValue &changeCallback)
+{
+    const TodoPtr todo = todoFromHandle(handle);
+    TodoController *store = todoStore();
+    if (!todo || !todo->id || !store)
+        return;
+    store->deleteTodo(*todo->id);
+    callBack(changeCallback);
+}
+
+void TodoCard::toggleTodoCompletion(const QVariant &handle, const QJSValue &changeCallback)
+{
+    const TodoPtr todo = todoFromHandle(handle);
+    if (!todo)
+        return;
+    toggleThenCall(todo, changeCallback);
+}
+
+QCoro::Task<bool> TodoCard::toggleTodoCompletion(TodoPtr todo)
+{
+    TodoController *store = todoStore();
+    if (!todo || !store)
+        co_return false;
+    co_return co_await store->updateTodo(reopenedRecord(*todo));
+}
+
+QCoro::Task<> TodoCard::toggleThenCall(TodoPtr todo, QJSValue changeCallback)
+{
+    // The callback belongs to a screen of this engine; it must not outlive the engine.
+    QPointer<QJSEngine> engine = m_engine;
+    co_await toggleTodoCompletion(std::move(todo));
+    if (engine)
+        callBack(changeCallback);
+}
+
+} // namespace quendra

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "todo.h"
+#include "todo_template.h"
+
+#include <QCoroTask>
+#include <QJSEngine>
+#include <QJSValue>
+#include <QObject>
+#include <QPointer>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+
+namespace quendra {
+
+/// The task card's logic: the emoji/title split and the menu's actions. QML passes the card's
+/// record as the opaque handle of its row.
+class TodoCard : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    static TodoCard &instance();
+    static TodoCard *create(QQmlEngine *, QJSEngine *);
+
+    /// {emoji, title} of a task name (emoji "" when the name has none).
+    Q_INVOKABLE static QVariantMap split(const QString &name);
+    /// The handle of the task with that id in the task store (undefined when there is none).
+    Q_INVOKABLE static QVariant handleFor(qint64 id);
+    /// {hasId, completed, status} of a row's handle, what the menu's conditions read.
+    Q_INVOKABLE static QVariantMap describe(const QVariant &todo);
+
+    /// "移到以后": sends the task as a later task (not waited for).
+    Q_INVOKABLE void moveToLater(const QVariant &todo);
+    /// "保存为模板": hands a template made from the task to the template store and says so.
+    Q_INVOKABLE void saveAsTemplate(const QVariant &todo);
+    /// "删除": deletes at once (not waited for), then runs the change callback.
+    Q_INVOKABLE void deleteTodo(const QVariant &todo, const QJSValue &changeCallback = {});
+    /// "标记为未完成": waits for the store, then runs the change callback.
+    Q_INVOKABLE void toggleTodoCompletion(const QVariant &todo, const QJSValue &changeCallback = {});
+
+    /// Makes a completed task open again; the result of the store's update.
+    static QCoro::Task<bool> toggleTodoCompletion(TodoPtr todo);
+
+    /// The record "移到以后" sends: the task's fields with status 1, open, no start time.
+    static TodoPtr laterRecord(const Todo &todo);
+    /// The record "标记为未完成" sends: the task's fields without completion and start time.
+    static TodoPtr reopenedRecord(const Todo &todo);
+    /// A template of the task: its top-level step texts, no id, no index.
+    static TodoTemplate templateFrom(const Todo &todo);
+
+private:
+    TodoCard() = default;
+    QCoro::Task<> toggleThenCall(TodoPtr todo, QJSValue changeCallback);
+
+    QPointer<QJSEngine> m_engine;
+};
+
+} // namespace quendra

@@ -1,0 +1,285 @@
+import QtQuick
+import QtTest
+import Quendra
+import QuendraTest
+import "visual_tree.js" as VisualTree
+
+TestCase {
+    id: testCase
+
+    property Item frame
+    property Item page
+
+    name: "TaskListPage"
+    // A TestCase is hidden by default; the controls under test must be visible to get input.
+    visible: true
+    when: windowShown
+    width: 420
+    height: 760
+
+    Component {
+        id: pageComponent
+
+        TaskListPage {
+        }
+    }
+
+    Component {
+        id: frameComponent
+
+        Item {
+            property alias stack: stack
+            property alias overlay: overlay
+
+            anchors.fill: parent
+
+            NavigationStack {
+                id: stack
+
+                anchors.fill: parent
+                rootComponent: pageComponent
+            }
+            OverlayLayer {
+                id: overlay
+            }
+        }
+    }
+
+    SignalSpy {
+        id: flights
+
+        target: HeroTransition
+        signalName: "flightStarted"
+    }
+
+    function findItem(item, objectName) {
+        return VisualTree.findItem(item, objectName);
+    }
+
+    function openLayer(objectName) {
+        let layer = null;
+        tryVerify(() => {
+                layer = findChild(Navigator.overlayLayer, objectName);
+                return layer !== null && layer.opened;
+            }, 3000, objectName + " opens");
+        return layer;
+    }
+
+    function show(todos) {
+        TestStores.setTodos(JSON.stringify(todos));
+        frame = createTemporaryObject(frameComponent, testCase);
+        Navigator.attach(frame.stack, frame.overlay.overlayItem);
+        page = Navigator.currentPage;
+        waitForRendering(page);
+    }
+
+    function rowOf(id) {
+        return findItem(page, "taskRow_" + id);
+    }
+
+    function sectionIds(listName) {
+        const model = findItem(page, listName).model;
+        const out = [];
+        for (let i = 0; i < model.count; ++i)
+            out.push(findItem(page, listName).itemAtIndex(i).todoId);
+        return out;
+    }
+
+    function initTestCase() {
+        TestStores.install();
+        TestStores.respond("PUT", "/FocusItem/updateindex", 204);
+        TestStores.respond("POST", "/FocusItem/setfocus", 200);
+        for (const id of [5, 6, 7, 9, 12, 17])
+            TestStores.respond("PUT", "/FocusItem/" + id, 204);
+    }
+
+    function init() {
+        NoticeQueue.clear();
+        TestStores.clearRequests();
+        flights.clear();
+    }
+
+    function cleanup() {
+        Navigator.replaceAll(pageComponent, {});
+        if (frame)
+            Navigator.detach(frame.stack);
+        NoticeQueue.clear();
+    }
+
+    function test_noTasksShowTheNowHeaderAndTheEmptyCard() {
+        show([]);
+        compare(findChild(findItem(page, "nowHeader"), "sectionCount").text, "0");
+        verify(findItem(page, "emptyCard").visible);
+        verify(!findItem(page, "laterSection").visible);
+        verify(!findItem(page, "completedSection").visible);
+    }
+
+    function test_threeSectionsWithCountsAndTimes() {
+        show([{
+                    "id": 1,
+                    "name": "📚 读书",
+                    "status": 0,
+                    "index": 1
+                }, {
+                    "id": 2,
+                    "name": "跑步",
+                    "status": 1
+                }, {
+                    "id": 3,
+                    "name": "✍️ 写日记",
+                    "status": 0,
+                    "completeTime": "2024-05-01T08:05:00.000"
+                }, {
+                    "id": 4,
+                    "name": "洗碗",
+                    "status": 0,
+                    "completeTime": "2024-05-01T21:40:00.000"
+                }]);
+        verify(!findItem(page, "emptyCard").visible);
+        verify(findItem(page, "laterSection").visible);
+        verify(findItem(page, "completedSection").visible);
+        const completed = findItem(page, "completedRow");
+        compare(completed.opacity, 0.7);
+        compare(completed.completeTimeText, "21:40"); // newest first
+        compare(findItem(rowOf(1), "todoTitle").text, "读书");
+        // A later task is grey; a completed one is struck through.
+        compare(findItem(rowOf(2), "todoTitle").color, Theme.secondaryText);
+        verify(findItem(completed, "todoTitle").font.strikeout);
+    }
+
+    function test_dragByTheHandleReordersAndSendsTheIndices() {
+        show([{
+                    "id": 17,
+                    "name": "A",
+                    "status": 0,
+                    "index": 2
+                }, {
+                    "id": 9,
+                    "name": "B",
+                    "status": 0,
+                    "index": 1
+                }, {
+                    "id": 12,
+                    "name": "C",
+                    "status": 0,
+                    "index": 0
+                }]);
+        compare(sectionIds("nowList"), [17, 9, 12]);
+        const handle = findItem(rowOf(17), "dragHandle");
+        const rowHeight = rowOf(17).height + 8;
+        // The handle moves with its row: the pointer's path is given in page coordinates.
+        const start = handle.mapToItem(page, handle.width / 2, handle.height / 2);
+        mousePress(page, start.x, start.y);
+        for (let step = 1; step <= 12; ++step)
+            mouseMove(page, start.x, start.y + step * rowHeight * 2.6 / 12, 10, Qt.LeftButton);
+        verify(rowOf(17).dragging);
+        compare(sectionIds("nowList"), [9, 12, 17]); // the rows made way while dragging
+        compare(TestStores.requestCount("PUT", "/FocusItem/updateindex"), 0);
+        mouseRelease(page, start.x, start.y + rowHeight * 2.6, Qt.LeftButton);
+        verify(!rowOf(17).dragging);
+        compare(sectionIds("nowList"), [9, 12, 17]);
+        tryVerify(() => TestStores.requestCount("PUT", "/FocusItem/updateindex") === 1, 3000, "indices sent");
+        compare(TestStores.lastBody("PUT", "/FocusItem/updateindex"), '{"17":0,"12":1,"9":2}');
+    }
+
+    function test_theGripDoesNotOpenTheTask() {
+        show([{
+                    "id": 9,
+                    "name": "B",
+                    "status": 0,
+                    "index": 1
+                }]);
+        const handle = findItem(rowOf(9), "dragHandle");
+        mouseClick(handle);
+        compare(Navigator.depth, 1); // the grip does not open the task
+    }
+
+    function test_swipeLeftMovesBetweenNowAndLater() {
+        show([{
+                    "id": 5,
+                    "name": "现在的事",
+                    "status": 0,
+                    "index": 1
+                }, {
+                    "id": 6,
+                    "name": "以后的事",
+                    "status": 1,
+                    "index": 1
+                }]);
+        const row = rowOf(5);
+        swipe(row, -0.8);
+        tryVerify(() => sectionIds("laterList").indexOf(5) >= 0, 3000, "the now task went later");
+        verify(findItem(page, "emptyCard").visible);
+        tryVerify(() => TestStores.requestCount("PUT", "/FocusItem/5") === 1);
+        compare(JSON.parse(TestStores.lastBody("PUT", "/FocusItem/5")).status, 1);
+        swipe(rowOf(6), -0.8);
+        tryVerify(() => sectionIds("nowList").indexOf(6) >= 0, 3000, "the later task came back");
+        tryVerify(() => TestStores.requestCount("PUT", "/FocusItem/6") === 1);
+        compare(JSON.parse(TestStores.lastBody("PUT", "/FocusItem/6")).status, 0);
+    }
+
+    function test_swipeRightCompletes() {
+        show([{
+                    "id": 7,
+                    "name": "完成它",
+                    "status": 0,
+                    "index": 1
+                }]);
+        swipe(rowOf(7), 0.8);
+        tryVerify(() => findItem(page, "completedSection").visible, 3000, "the completed section appears");
+        compare(findItem(page, "completedRow").todoId, 7);
+        tryVerify(() => TestStores.requestCount("PUT", "/FocusItem/7") === 1);
+        verify(JSON.parse(TestStores.lastBody("PUT", "/FocusItem/7")).completeTime !== null);
+    }
+
+    function test_tappingAnOpenCardFliesItsIconToTheDetailScreen() {
+        show([{
+                    "id": 12,
+                    "name": "读书",
+                    "status": 0,
+                    "index": 1
+                }, {
+                    "id": 3,
+                    "name": "洗碗",
+                    "status": 0,
+                    "completeTime": "2024-05-01T08:05:00.000"
+                }]);
+        mouseClick(findItem(page, "completedRow")); // a completed row does not react
+        compare(Navigator.depth, 1);
+        mouseClick(findItem(rowOf(12), "todoListItem"));
+        compare(Navigator.depth, 2);
+        const view = Navigator.currentPage;
+        compare(view.objectName, "todoView");
+        compare(view.todoId, 12);
+        tryCompare(flights, "count", 1);
+        compare(flights.signalArguments[0][0], "todo_focus_12");
+        compare(flights.signalArguments[0][1], false);
+        tryCompare(HeroTransition, "flightCount", 0, 2000);
+
+        // Back: the dot flies home to the card.
+        Navigator.pop();
+        tryCompare(flights, "count", 2);
+        compare(flights.signalArguments[1][1], true);
+        tryCompare(HeroTransition, "flightCount", 0, 2000);
+    }
+
+    function test_theAddButtonOpensTheAddSheet() {
+        show([]);
+        mouseClick(findItem(page, "addTodoButton"));
+        const sheet = openLayer("addTodoSheet");
+        compare(sheet.title, "添加新任务");
+        sheet.close();
+        tryVerify(() => findChild(Navigator.overlayLayer, "addTodoSheet") === null, 3000, "the sheet is deleted once closed");
+    }
+
+    // Drags a row sideways by a share of its width (negative: to the left) with the mouse.
+    function swipe(row, share) {
+        const card = findItem(row, "todoListItem");
+        const start = card.mapToItem(page, share < 0 ? card.width * 0.85 : card.width * 0.15, card.height / 2);
+        const distance = row.width * share;
+        mousePress(page, start.x, start.y);
+        for (let step = 1; step <= 10; ++step)
+            mouseMove(page, start.x + distance * step / 10, start.y, 10, Qt.LeftButton);
+        mouseRelease(page, start.x + distance, start.y, Qt.LeftButton);
+    }
+}

@@ -1,0 +1,201 @@
+#include "ai_test_support.h"
+#include "fake_ai_server.h"
+#include "store_fixture.h"
+#include "views/add_todo_dialog_state.h"
+#include "views/todo_common.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace quendra;
+using namespace quendra::test;
+
+namespace {
+
+TodoPtr indexed(qint64 id, std::optional<int> index)
+{
+    auto t = std::make_shared<Todo>();
+    t->id = id;
+    t->index = index;
+    return t;
+}
+
+/// The created tasks echoed back with ids, as the backend answers a creation.
+QByteArray createdAnswer(int count)
+{
+    QJsonArray out;
+    for (int i = 0; i < count; ++i)
+        out.append(QJsonObject { { u"id"_s, 100 + i }, { u"name"_s, u"t"_s } });
+    return QJsonDocument(out).toJson(QJsonDocument::Compact);
+}
+
+QJsonArray sentTasks(const FakeBackend &backend)
+{
+    for (const auto &r : backend.requests()) {
+        if (r.method == u"POST"_s && r.path == u"/FocusItem/list"_s)
+            return QJsonDocument::fromJson(r.body).array();
+    }
+    return {};
+}
+
+} // namespace
+
+class TestAddTodo : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void colorFromString_data()
+    {
+        QTest::addColumn<QVariant>("text");
+        QTest::addColumn<QColor>("expected");
+        const QColor grey = QColor::fromRgba(0xFF9E9E9E);
+        QTest::newRow("decimal ARGB") << QVariant(u"4293037196"_s) << QColor::fromRgba(0xFFE28C8C);
+        QTest::newRow("hexadecimal with 0x") << QVariant(u"0xFF4F8FD6"_s) << QColor::fromRgba(0xFF4F8FD6);
+        QTest::newRow("alpha kept") << QVariant(u"2153802892"_s) << QColor::fromRgba(0x80606C8C);
+        QTest::newRow("low 32 bits of a larger number") << QVariant(u"8588004492"_s) << QColor::fromRgba(0xFFE28C8C);
+        QTest::newRow("negative: two's complement") << QVariant(u"-1"_s) << QColor::fromRgba(0xFFFFFFFF);
+        QTest::newRow("absent") << QVariant() << grey;
+        QTest::newRow("empty") << QVariant(QString()) << grey;
+        QTest::newRow("a word") << QVariant(u"red"_s) << grey;
+        QTest::newRow("a colour name with #") << QVariant(u"#E28C8C"_s) << grey;
+        QTest::newRow("a fraction") << QVariant(u"12.5"_s) << grey;
+        QTest::newRow("digits then junk") << QVariant(u"4293037196px"_s) << grey;
+    }
+    void colorFromString()
+    {
+        QFETCH(QVariant, text);
+        QFETCH(QColor, expected);
+        const std::optional<QString> value
+            = text.isValid() ? std::optional<QString>(text.toString()) : std::optional<QString>();
+        const QColor colour = quendra::colorFromString(value);
+        QCOMPARE(colour.rgba(), expected.rgba());
+    }
+
+    void batchIndex()
+    {
+        QCOMPARE(nextBatchIndex({}), 1);
+        QCOMPARE(nextBatchIndex({ indexed(1, 3), indexed(2, std::nullopt), indexed(3, 1) }), 4);
+        QCOMPARE(nextBatchIndex({ indexed(1, std::nullopt) }), 1);
+    }
+
+    void linesBecomeTaggedTasksOfOneBatch()
+    {
+        FakeAiServer ai;
+        configureAiProviders(ai); // before the fixture, which sets the backend
+        StoreFixture f;
+        f.todos->todosModel()->replaceAll({ indexed(1, 5), indexed(2, std::nullopt) });
+        f.backend.respond(u"POST"_s, u"/FocusItem/list"_s, 200, createdAnswer(2));
+        ai.enqueue(FakeAiResponse::answer(u"🏃,2\n📖,1"_s));
+
+        const AddTodoResult result = QCoro::waitFor(DoAddTodo(u"  跑步 \n\n读书"_s, u"4283535318"_s));
+        QCOMPARE(result, AddTodoResult::added);
+        const QJsonArray sent = sentTasks(f.backend);
+        QCOMPARE(sent.size(), 2); // the blank middle line makes no task
+        QCOMPARE(sent[0][u"name"_s].toString(), u"🏃 跑步"_s);
+        QCOMPARE(sent[0][u"level"_s].toInt(), 2);
+        QCOMPARE(sent[1][u"name"_s].toString(), u"📖 读书"_s);
+        for (const QJsonValue &t : sent) {
+            QCOMPARE(t[u"index"_s].toInt(), 6); // the same batch index
+            QCOMPARE(t[u"color"_s].toString(), u"4283535318"_s);
+            QCOMPARE(t[u"status"_s].toInt(), 0);
+            QCOMPARE(t[u"content"_s].toString(), QString());
+            QCOMPARE(t[u"createTime"_s].toString(), u"2024-05-01T09:00:00.000"_s);
+            QVERIFY(t[u"id"_s].isNull() && t[u"subtasks"_s].isNull() && t[u"completeTime"_s].isNull());
+        }
+        // The tagging prompt carried the trimmed names.
+        QVERIFY(ai.requests.first().json()[u"messages"_s][0][u"content"_s].toString().endsWith(u"跑步\n读书\n"_s));
+        QCOMPARE(f.todos->todos().size(), 4);
+    }
+
+    void anEmptyStoreGivesIndexOne()
+    {
+        FakeAiServer ai;
+        configureAiProviders(ai);
+        StoreFixture f;
+        f.backend.respond(u"POST"_s, u"/FocusItem/list"_s, 200, createdAnswer(1));
+        ai.enqueue(FakeAiResponse::answer(u"🏃,2"_s));
+        QCOMPARE(QCoro::waitFor(DoAddTodo(u"跑步"_s, kInitialAddColorText)), AddTodoResult::added);
+        QCOMPARE(sentTasks(f.backend)[0][u"index"_s].toInt(), 1);
+    }
+
+    void textsThatAddNothing_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<AddTodoResult>("result");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("empty field keeps the sheet") << QString() << AddTodoResult::emptyText << false;
+        QTest::newRow("blanks and line feeds close it") << u"  \n\t\n "_s << AddTodoResult::nothingToAdd << true;
+    }
+    void textsThatAddNothing()
+    {
+        QFETCH(QString, text);
+        QFETCH(AddTodoResult, result);
+        QFETCH(bool, closes);
+        FakeAiServer ai;
+        configureAiProviders(ai);
+        StoreFixture f;
+        AddTodoDialogState state;
+        QSignalSpy finished(&state, &AddTodoDialogState::finished);
+        state.setText(text);
+        QCOMPARE(QCoro::waitFor(DoAddTodo(text, state.colorText())), result);
+        QCOMPARE(QCoro::waitFor(state.submitAndWait()), closes);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().first().toBool(), closes);
+        QVERIFY(!state.busy());
+        QVERIFY(ai.requests.isEmpty()); // the AI is not asked
+        QVERIFY(f.backend.requests().isEmpty()); // nothing is created
+    }
+
+    void aRefusedCreationKeepsTheSheetAndTheText()
+    {
+        FakeAiServer ai;
+        configureAiProviders(ai);
+        StoreFixture f;
+        f.backend.respond(u"POST"_s, u"/FocusItem/list"_s, 500);
+        ai.enqueue(FakeAiResponse::answer(u"🏃,2"_s));
+        AddTodoDialogState state;
+        QCOMPARE(state.colorText(), u"4293037196"_s);
+        QSignalSpy finished(&state, &AddTodoDialogState::finished);
+        QSignalSpy busy(&state, &AddTodoDialogState::busyChanged);
+        state.setText(u"跑步\n读书"_s);
+        NoticeWatch notices;
+
+        QVERIFY(!QCoro::waitFor(state.submitAndWait()));
+        QCOMPARE(finished.first().first().toBool(), false);
+        QCOMPARE(busy.count(), 2); // the busy layer came and went
+        QCOMPARE(state.text(), u"跑步\n读书"_s);
+        QCOMPARE(notices.shown().size(), 1);
+        QCOMPARE(notices.shown().first().title, u"提示"_s);
+        QCOMPARE(notices.shown().first().message, u"添加任务失败"_s);
+        QCOMPARE(notices.shown().first().kind, NoticeQueue::Kind::error);
+        QVERIFY(f.todos->todos().isEmpty());
+    }
+
+    void aSecondPressWhileBusyIsIgnored()
+    {
+        FakeAiServer ai;
+        configureAiProviders(ai);
+        StoreFixture f;
+        f.backend.respond(u"POST"_s, u"/FocusItem/list"_s, 200, createdAnswer(1));
+        ai.enqueue(FakeAiResponse::answer(u"🏃,2"_s));
+        AddTodoDialogState state;
+        QSignalSpy finished(&state, &AddTodoDialogState::finished);
+        state.setText(u"跑步"_s);
+        state.submit();
+        QVERIFY(state.busy());
+        state.submit();
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().first().toBool(), true);
+        QTest::qWait(50);
+        QCOMPARE(ai.requests.size(), 1);
+        QCOMPARE(f.todos->todos().size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAddTodo)
+#include "test_add_todo.moc"
