@@ -78,10 +78,14 @@ TestCase {
     }
 
     function sectionIds(listName) {
-        const model = findItem(page, listName).model;
+        const list = findItem(page, listName);
+        // Rows that just arrived get their delegates on the next layout.
+        list.forceLayout();
         const out = [];
-        for (let i = 0; i < model.count; ++i)
-            out.push(findItem(page, listName).itemAtIndex(i).todoId);
+        for (let i = 0; i < list.count; ++i) {
+            const row = list.itemAtIndex(i);
+            out.push(row ? row.todoId : null);
+        }
         return out;
     }
 
@@ -212,6 +216,7 @@ TestCase {
         verify(findItem(page, "emptyCard").visible);
         tryVerify(() => TestStores.requestCount("PUT", "/FocusItem/5") === 1);
         compare(JSON.parse(TestStores.lastBody("PUT", "/FocusItem/5")).status, 1);
+        wait(400); // the later rows slide into their new places first
         swipe(rowOf(6), -0.8);
         tryVerify(() => sectionIds("nowList").indexOf(6) >= 0, 3000, "the later task came back");
         tryVerify(() => TestStores.requestCount("PUT", "/FocusItem/6") === 1);
