@@ -25,6 +25,15 @@ TestCase {
     }
 
     Component {
+        id: homeComponent
+
+        HomeView {
+            width: testCase.width
+            height: testCase.height
+        }
+    }
+
+    Component {
         id: frameComponent
 
         Item {
@@ -235,6 +244,33 @@ TestCase {
         compare(findItem(page, "completedRow").todoId, 7);
         tryVerify(() => TestStores.requestCount("PUT", "/FocusItem/7") === 1);
         verify(JSON.parse(TestStores.lastBody("PUT", "/FocusItem/7")).completeTime !== null);
+    }
+
+    function test_aRowSwipeOnTheHomeScreenDoesNotTurnThePage() {
+        TestStores.setTodos(JSON.stringify([{
+                        "id": 7,
+                        "name": "完成它",
+                        "status": 0,
+                        "index": 1
+                    }]));
+        frame = createTemporaryObject(frameComponent, testCase);
+        Navigator.attach(frame.stack, frame.overlay.overlayItem);
+        const home = createTemporaryObject(homeComponent, testCase);
+        waitForRendering(home);
+        mouseClick(findItem(home, "homeTab_tasks"));
+        tryCompare(home.pages, "moving", false);
+        const tab = home.pages.currentIndex;
+        page = findItem(home.pages.itemAtIndex(tab), "taskListPage");
+        verify(page);
+        wait(300);
+        // Left, the page the swipe would turn to is the start page: the row takes the swipe.
+        swipe(rowOf(7), 0.8);
+        tryVerify(() => findItem(page, "completedSection").visible, 3000, "the row was swiped");
+        compare(home.pages.currentIndex, tab);
+        // The add button sits clear of the floating tab bar.
+        const add = findItem(page, "addTodoButton");
+        const bar = findItem(home, "homeTabBar");
+        verify(add.mapToItem(home, 0, add.height).y <= bar.mapToItem(home, 0, 0).y);
     }
 
     function test_tappingAnOpenCardFliesItsIconToTheDetailScreen() {
