@@ -121,12 +121,40 @@ TestCase {
         verify(!empty.visible);
         const bubbles = findChild(home, "taskBubbles");
         verify(bubbles.visible);
-        const row = bubbles.children[0];
-        compare(row.children.length - 1, 2); // two bubbles and their repeater
-        compare(row.children[0].emoji, "🧹");
-        compare(row.children[0].completed, false);
-        compare(row.children[1].emoji, "📚");
-        compare(row.children[1].completed, true);
+        const shown = bubbleItems(bubbles);
+        compare(shown.length, 2);
+        compare(shown[0].emoji, "🧹");
+        compare(shown[0].completed, false);
+        compare(shown[1].emoji, "📚");
+        compare(shown[1].completed, true);
+        verify(shown[1].x > shown[0].x);
+        compare(shown[1].y, shown[0].y);
+    }
+
+    function bubbleItems(field) {
+        const out = [];
+        for (let i = 0; i < field.children.length; ++i) {
+            if (field.children[i].objectName === "taskBubble" && field.children[i].task !== undefined)
+                out.push(field.children[i]);
+        }
+        return out.sort((a, b) => a.taskIndex - b.taskIndex);
+    }
+
+    function test_thousandsOfTasksMakeOnlyTheVisibleBubbles() {
+        const tasks = [];
+        for (let i = 0; i < 3000; ++i)
+            tasks.push({ id: i + 1, name: (i === 2999 ? "🏁" : "🧹") + " 任务" + i, status: 0 });
+        TestStores.loadSnapshot(JSON.stringify(tasks));
+        const home = openHome();
+        const field = findChild(home, "taskBubbles");
+        verify(field.height > 20000);
+        verify(bubbleItems(field).length < 200);
+        const scroll = findChild(home, "startScroll");
+        scroll.contentY = scroll.contentHeight - scroll.height;
+        const shown = bubbleItems(field);
+        verify(shown.length < 200);
+        compare(shown[shown.length - 1].taskIndex, 2999);
+        compare(shown[shown.length - 1].emoji, "🏁");
     }
 
     function test_dashboardFollowsThePreferences() {

@@ -156,11 +156,11 @@ private Q_SLOTS:
         QVERIFY(root);
         auto *button = root->findChild<QQuickItem *>(u"breakButtonStart"_s);
         QVERIFY(button);
-        QVERIFY(button->isEnabled());
+        QVERIFY(button->property("interactive").toBool());
         store.setIsDecomposing(true);
-        QVERIFY(!button->isEnabled());
+        QVERIFY(!button->property("interactive").toBool());
         store.setIsDecomposing(false);
-        QVERIFY(button->isEnabled());
+        QVERIFY(button->property("interactive").toBool());
         m_view.reset();
         StoreRegistry::instance().clear();
     }

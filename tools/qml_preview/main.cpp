@@ -1,10 +1,11 @@
 // Developer aid: renders one QML scene that uses the Quendra module and saves it as a PNG.
 //   quendra-qml-preview SCENE.qml OUT.png [DELAY_MS]
-// A file SCENE.json beside the scene ({"points": 1250, "todos": [ …task JSON… ]}) fills a task
-// store for the scene. QUENDRA_PREVIEW_FRAMES=FROM:TO (ms after showing) prints the intervals
+// A file SCENE.json beside the scene ({"points": 1250, "todos": [ …task JSON… ], "user": {…}})
+// fills a task store (and the signed-in user) for the scene. QUENDRA_PREVIEW_FRAMES=FROM:TO (ms after showing) prints the intervals
 // between the frames presented in that window.
 #include "controllers/store_registry.h"
 #include "controllers/todo_controller.h"
+#include "global_config.h"
 #include "markdown/markdown_document.h"
 #include "platform/clock.h"
 
@@ -42,6 +43,8 @@ std::unique_ptr<quendra::TodoController> loadDemoStore(const QString &scene)
         todos.append(quendra::Todo::fromJson(item.toObject()));
     store->todosModel()->replaceAll(todos);
     store->setPoints(root.value("points"_L1).toInteger());
+    if (root.contains("user"_L1))
+        quendra::GlobalConfig::instance().setCurrentUser(quendra::User::fromJson(root.value("user"_L1).toObject()));
     quendra::StoreRegistry::instance().put(store.get());
     return store;
 }

@@ -39,21 +39,26 @@ public:
             m_key = m_texture ? key : QByteArray();
         }
         setOpacity(layout.opacity);
-        while (m_images.size() > layout.patches.size())
+        // The software renderer reads an image node's texture as soon as the node joins the
+        // tree: only nodes with their texture and rects set are added, and none without a texture.
+        const qsizetype wanted = m_texture ? layout.patches.size() : 0;
+        while (m_images.size() > wanted)
             delete m_images.takeLast();
-        while (m_images.size() < layout.patches.size()) {
-            QSGImageNode *node = window->createImageNode();
-            node->setOwnsTexture(false);
-            node->setFiltering(QSGTexture::Nearest);
-            appendChildNode(node);
-            m_images.append(node);
-        }
-        for (qsizetype i = 0; i < m_images.size(); ++i) {
-            QSGImageNode *node = m_images[i];
-            if (m_texture && node->texture() != m_texture)
+        for (qsizetype i = 0; i < wanted; ++i) {
+            const bool added = i >= m_images.size();
+            QSGImageNode *node = added ? window->createImageNode() : m_images[i];
+            if (added) {
+                node->setOwnsTexture(false);
+                node->setFiltering(QSGTexture::Nearest);
+            }
+            if (node->texture() != m_texture)
                 node->setTexture(m_texture);
             node->setRect(layout.patches[i].target);
             node->setSourceRect(layout.patches[i].source);
+            if (added) {
+                appendChildNode(node);
+                m_images.append(node);
+            }
         }
     }
 

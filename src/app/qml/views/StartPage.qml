@@ -17,19 +17,12 @@ Item {
     readonly property int bubbleSpacing: 12
 
     // The bubbles cut into centred rows of as many as fit.
-    function _rows(tasks, width) {
-        const perRow = Math.max(1, Math.floor((width + bubbleSpacing) / (bubbleSize + bubbleSpacing)));
-        const rows = [];
-        for (let i = 0; i < tasks.length; i += perRow)
-            rows.push(tasks.slice(i, i + perRow));
-        return rows;
-    }
-
     objectName: "startPage"
 
     Flickable {
         id: scroll
 
+        objectName: "startScroll"
         anchors.fill: parent
         contentWidth: width
         contentHeight: Math.max(height, column.implicitHeight + page.bottomInset + 16)
@@ -80,34 +73,48 @@ Item {
                         anchors.horizontalCenter: parent.horizontalCenter
                     }
 
-                    Column {
+                    // A centred wrapping row of bubbles. Only the rows near the visible part
+                    // of the page have items, so an account with thousands of open tasks opens
+                    // as fast as one with ten.
+                    Item {
+                        id: bubbleField
+
+                        readonly property int count: page.startTasks.length
+                        readonly property real cell: page.bubbleSize + page.bubbleSpacing
+                        readonly property int perRow: Math.max(1, Math.floor((hero.width + page.bubbleSpacing) / cell))
+                        readonly property int rows: Math.ceil(count / perRow)
+                        // The field's top in the page's scrolled content.
+                        readonly property real fieldTop: column.y + heroArea.y + hero.y + y
+                        // Items for a screenful of rows plus a margin; scrolling moves them onto
+                        // other tasks instead of making new ones.
+                        readonly property int capacity: Math.min(count, (Math.ceil(scroll.height / cell) + 3) * perRow)
+                        readonly property int firstRow: Math.max(0, Math.min(rows - Math.ceil(capacity / perRow),
+                                                                             Math.floor((scroll.contentY - fieldTop) / cell) - 1))
+                        readonly property int firstIndex: firstRow * perRow
+
                         objectName: "taskBubbles"
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        spacing: page.bubbleSpacing
-                        visible: page.startTasks.length > 0
+                        width: parent.width
+                        height: rows > 0 ? rows * cell - page.bubbleSpacing : 0
+                        visible: count > 0
 
                         Repeater {
-                            model: page._rows(page.startTasks, hero.width)
+                            model: bubbleField.capacity
 
-                            delegate: Row {
-                                id: bubbleRow
+                            delegate: TaskBubble {
+                                required property int index
 
-                                required property var modelData
+                                readonly property int taskIndex: bubbleField.firstIndex + index
+                                readonly property int row: Math.floor(taskIndex / bubbleField.perRow)
+                                readonly property int inRow: Math.min(bubbleField.perRow, bubbleField.count - row * bubbleField.perRow)
+                                readonly property var task: page.startTasks[taskIndex]
 
-                                anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
-                                spacing: page.bubbleSpacing
-
-                                Repeater {
-                                    model: bubbleRow.modelData
-
-                                    delegate: TaskBubble {
-                                        required property var modelData
-
-                                        emoji: modelData.emoji
-                                        completed: modelData.completed
-                                        todoId: modelData.todoId
-                                    }
-                                }
+                                x: (bubbleField.width - (inRow * bubbleField.cell - page.bubbleSpacing)) / 2
+                                   + (taskIndex % bubbleField.perRow) * bubbleField.cell
+                                y: row * bubbleField.cell
+                                visible: task !== undefined
+                                emoji: task ? task.emoji : ""
+                                completed: task ? task.completed : false
+                                todoId: task ? task.todoId : -1
                             }
                         }
                     }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Shapes
 import Quendra
 
@@ -96,30 +95,18 @@ Item {
             height: 8
         }
 
-        Button {
-            id: start
-
+        NeoButton {
             objectName: "breakButtonStart"
             width: parent.width
             height: 48
-            enabled: !logic.decomposing
-            onClicked: logic.press()
-
-            contentItem: Text {
-                text: "生成执行步骤"
-                font.family: Theme.fontFamily
-                font.pixelSize: 16
-                font.bold: true
-                color: "white"
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-            }
-
-            background: Rectangle {
-                radius: 14
-                color: Theme.accent
-                opacity: start.enabled ? (start.down ? 0.85 : 1.0) : 0.45
-            }
+            radius: 14
+            color: Theme.accent
+            text: "生成执行步骤"
+            font.family: Theme.fontFamily
+            font.pixelSize: 16
+            font.bold: true
+            // No action while a decomposition runs: the kit dims the button and it takes no taps.
+            tapAction: logic.decomposing ? null : function () { logic.press(); }
         }
     }
 }
