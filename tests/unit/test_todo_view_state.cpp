@@ -206,6 +206,23 @@ private Q_SLOTS:
         QCOMPARE(texts(state->steps()), QStringList({ u"second"_s, u"first"_s }));
         QTRY_COMPARE(saves(), 4);
         QCOMPARE(d.lastSavedSteps(), QStringList({ u"second:1"_s, u"first:0"_s }));
+
+        // The store publishing mid-drag does not undo the rows' new order.
+        QVERIFY(state->previewMove(1, 0));
+        d.f.todos->todosModel()->notifyChanged();
+        QCOMPARE(texts(state->steps()), QStringList({ u"first"_s, u"second"_s }));
+        state->commitOrder();
+        QTRY_COMPARE(saves(), 5);
+        QCOMPARE(d.lastSavedSteps(), QStringList({ u"first:0"_s, u"second:1"_s }));
+
+        // A list replaced during the drag wins: nothing saved, the rows show the new list.
+        QVERIFY(state->previewMove(0, 1));
+        d.task->subtasks = steps({ { u"fresh", false } });
+        d.f.todos->todosModel()->notifyChanged();
+        state->commitOrder();
+        QCOMPARE(texts(state->steps()), QStringList({ u"fresh"_s }));
+        QTest::qWait(50);
+        QCOMPARE(saves(), 5);
     }
 
     void editorRules_data()

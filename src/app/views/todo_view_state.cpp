@@ -67,7 +67,9 @@ void TodoViewState::refresh()
     m_total = steps ? int(steps->size()) : 0;
     m_done = steps ? int(std::count_if(steps->begin(), steps->end(), [](const SubtaskPtr &s) { return s->isComplete; }))
                    : 0;
-    m_steps.setRows(steps ? *steps : SubtaskList());
+    // Rows being dragged keep their order until the drop.
+    if (!m_previewing)
+        m_steps.setRows(steps ? *steps : SubtaskList());
     Q_EMIT changed();
 }
 
@@ -125,20 +127,25 @@ void TodoViewState::reorder(int oldIndex, int newIndex)
 
 bool TodoViewState::previewMove(int from, int to)
 {
-    return m_steps.moveRow(from, to);
+    const bool moved = m_steps.moveRow(from, to);
+    m_previewing = m_previewing || moved;
+    return moved;
 }
 
 void TodoViewState::commitOrder()
 {
+    m_previewing = false;
     SubtaskList *steps = topLevel();
-    if (!steps || *steps == m_steps.rows())
-        return;
-    // The rows hold the very steps of the record, only in their new order.
-    if (steps->size() != m_steps.rows().size()) {
+    const SubtaskList &rows = m_steps.rows();
+    // The rows must still hold the very steps of the record, only in a new order; a list that
+    // changed meanwhile (deleted elsewhere, replaced by a fetch) wins over the drag.
+    const bool sameSteps = steps && steps->size() == rows.size()
+        && std::all_of(rows.begin(), rows.end(), [steps](const SubtaskPtr &s) { return steps->contains(s); });
+    if (!sameSteps || *steps == rows) {
         refresh();
         return;
     }
-    *steps = m_steps.rows();
+    *steps = rows;
     save();
 }
 

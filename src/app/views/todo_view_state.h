@@ -99,6 +99,8 @@ private:
     TodoPtr m_todo;
     int m_total = 0;
     int m_done = 0;
+    /// A drag has moved rows that are not saved yet.
+    bool m_previewing = false;
     StepListModel m_steps;
     TextBuffer m_buffer;
 };
