@@ -236,9 +236,10 @@ private Q_SLOTS:
             << u"买菜\n做晚饭\n洗碗"_s << QStringList({ u"买菜:1"_s, u"做晚饭:0"_s, u"洗碗:1"_s });
         QTest::newRow("blank lines and spaces-only lines are dropped")
             << u"\n买菜\n   \n\n洗碗\n"_s << QStringList({ u"买菜:1"_s, u"洗碗:1"_s });
-        QTest::newRow("spaces trimmed before matching") << u"  洗碗  \n\t做饭"_s
-                                                        << QStringList({ u"洗碗:1"_s, u"做饭:0"_s });
-        QTest::newRow("equal lines take the first match") << u"买菜\n买菜"_s << QStringList({ u"买菜:1"_s, u"买菜:1"_s });
+        QTest::newRow("spaces trimmed before matching")
+            << u"  洗碗  \n\t做饭"_s << QStringList({ u"洗碗:1"_s, u"做饭:0"_s });
+        QTest::newRow("equal lines take the first match")
+            << u"买菜\n买菜"_s << QStringList({ u"买菜:1"_s, u"买菜:1"_s });
         QTest::newRow("empty field leaves no steps") << QString() << QStringList();
     }
     void editorRules()
