@@ -25,6 +25,15 @@ TestCase {
     }
 
     Component {
+        id: homeComponent
+
+        HomeView {
+            width: testCase.width
+            height: testCase.height
+        }
+    }
+
+    Component {
         id: frameComponent
 
         Item {
@@ -78,10 +87,14 @@ TestCase {
     }
 
     function sectionIds(listName) {
-        const model = findItem(page, listName).model;
+        const list = findItem(page, listName);
+        // Rows that just arrived get their delegates on the next layout.
+        list.forceLayout();
         const out = [];
-        for (let i = 0; i < model.count; ++i)
-            out.push(findItem(page, listName).itemAtIndex(i).todoId);
+        for (let i = 0; i < list.count; ++i) {
+            const row = list.itemAtIndex(i);
+            out.push(row ? row.todoId : null);
+        }
         return out;
     }
 
@@ -212,6 +225,7 @@ TestCase {
         verify(findItem(page, "emptyCard").visible);
         tryVerify(() => TestStores.requestCount("PUT", "/FocusItem/5") === 1);
         compare(JSON.parse(TestStores.lastBody("PUT", "/FocusItem/5")).status, 1);
+        wait(400); // the later rows slide into their new places first
         swipe(rowOf(6), -0.8);
         tryVerify(() => sectionIds("nowList").indexOf(6) >= 0, 3000, "the later task came back");
         tryVerify(() => TestStores.requestCount("PUT", "/FocusItem/6") === 1);
@@ -230,6 +244,33 @@ TestCase {
         compare(findItem(page, "completedRow").todoId, 7);
         tryVerify(() => TestStores.requestCount("PUT", "/FocusItem/7") === 1);
         verify(JSON.parse(TestStores.lastBody("PUT", "/FocusItem/7")).completeTime !== null);
+    }
+
+    function test_aRowSwipeOnTheHomeScreenDoesNotTurnThePage() {
+        TestStores.setTodos(JSON.stringify([{
+                        "id": 7,
+                        "name": "完成它",
+                        "status": 0,
+                        "index": 1
+                    }]));
+        frame = createTemporaryObject(frameComponent, testCase);
+        Navigator.attach(frame.stack, frame.overlay.overlayItem);
+        const home = createTemporaryObject(homeComponent, testCase);
+        waitForRendering(home);
+        mouseClick(findItem(home, "homeTab_tasks"));
+        tryCompare(home.pages, "moving", false);
+        const tab = home.pages.currentIndex;
+        page = findItem(home.pages.itemAtIndex(tab), "taskListPage");
+        verify(page);
+        wait(300);
+        // Left, the page the swipe would turn to is the start page: the row takes the swipe.
+        swipe(rowOf(7), 0.8);
+        tryVerify(() => findItem(page, "completedSection").visible, 3000, "the row was swiped");
+        compare(home.pages.currentIndex, tab);
+        // The add button sits clear of the floating tab bar.
+        const add = findItem(page, "addTodoButton");
+        const bar = findItem(home, "homeTabBar");
+        verify(add.mapToItem(home, 0, add.height).y <= bar.mapToItem(home, 0, 0).y);
     }
 
     function test_tappingAnOpenCardFliesItsIconToTheDetailScreen() {

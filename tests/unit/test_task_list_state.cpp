@@ -137,6 +137,17 @@ private Q_SLOTS:
         QTRY_COMPARE(f.backend.requests().size(), 1);
         QCOMPARE(f.backend.last().body, QByteArray(R"({"1":0,"3":1,"2":2})"));
         QVERIFY(!state.previewMove(TaskListState::Completed, 0, 1)); // completed rows never move
+
+        // The store publishing mid-drag keeps the dragged order; a task leaving the section wins.
+        QVERIFY(state.previewMove(TaskListState::Later, 2, 0));
+        f.todos->todosModel()->notifyChanged();
+        QCOMPARE(ids(state.laterTasks()), QList<qint64>({ 1, 2, 3 }));
+        f.todos->findById(3)->status = 0;
+        f.todos->todosModel()->notifyChanged();
+        state.commitOrder(TaskListState::Later);
+        QCOMPARE(ids(state.laterTasks()), QList<qint64>({ 2, 1 })); // the stored order
+        QTest::qWait(50);
+        QCOMPARE(f.backend.requests().size(), 1); // nothing sent for the lost drag
     }
 
     void rowsKeepTheirIdentityWhenReSorted()

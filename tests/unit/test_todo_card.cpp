@@ -127,8 +127,7 @@ private Q_SLOTS:
         const TodoPtr t = fullTask();
         f.todos->todosModel()->replaceAll({ t });
         QJSEngine engine;
-        const QJSValue callback
-            = engine.evaluate(u"var calls = 0; (function () { calls++; })"_s);
+        const QJSValue callback = engine.evaluate(u"var calls = 0; (function () { calls++; })"_s);
 
         // Mark as not completed: waits for the store; the list then holds the open record.
         QVERIFY(QCoro::waitFor(TodoCard::toggleTodoCompletion(t)));

@@ -34,6 +34,11 @@ QObject *TaskDialogs::showEditTodoDialog(const QVariant &todoOrId)
     return open(u"EditTodoSheet"_s, { { u"todo"_s, todoOrId } });
 }
 
+QObject *TaskDialogs::showAddSubtaskDialog(QObject *viewState)
+{
+    return open(u"SubtaskEditorSheet"_s, { { u"viewState"_s, QVariant::fromValue(viewState) } });
+}
+
 QObject *TaskDialogs::showTodoMenu(const QVariant &todo, const QJSValue &changeCallback)
 {
     return open(

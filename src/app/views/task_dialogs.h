@@ -27,6 +27,8 @@ public:
     /// The task edit sheet for a row's handle or a task id (found in the task store); it saves
     /// with the refresh flag off.
     Q_INVOKABLE QObject *showEditTodoDialog(const QVariant &todoOrId);
+    /// The detail screen's sub-step editor for that screen's state (a TodoViewState).
+    Q_INVOKABLE QObject *showAddSubtaskDialog(QObject *viewState);
     /// The task card's menu; changeCallback runs after "删除" and "标记为未完成".
     Q_INVOKABLE QObject *showTodoMenu(const QVariant &todo, const QJSValue &changeCallback = {});
 

@@ -50,8 +50,11 @@ QList<QPair<qint64, int>> TaskListState::indexBody(const TodoList &section)
 void TaskListState::rebuild()
 {
     const Sections s = buildSections(m_store ? m_store->todos() : TodoList());
-    m_now.setRows(s.now);
-    m_later.setRows(s.later);
+    // The section being dragged keeps its rows' order until the drop.
+    if (m_previewSection != Now)
+        m_now.setRows(s.now);
+    if (m_previewSection != Later)
+        m_later.setRows(s.later);
     m_completed.setRows(s.completed);
 }
 
@@ -81,15 +84,31 @@ void TaskListState::reorder(int section, int oldIndex, int newIndex)
 bool TaskListState::previewMove(int section, int from, int to)
 {
     TaskSectionModel *rows = model(section);
-    return rows && rows->moveRow(from, to);
+    const bool moved = rows && rows->moveRow(from, to);
+    if (moved)
+        m_previewSection = section;
+    return moved;
 }
 
 void TaskListState::commitOrder(int section)
 {
+    const bool wasPreviewing = m_previewSection == section;
+    m_previewSection = -1;
     TaskSectionModel *rows = model(section);
     if (!rows || !m_store)
         return;
     const TodoList shown = rows->rows();
+    if (wasPreviewing) {
+        // Tasks that joined or left the section during the drag win over the drag.
+        const Sections s = buildSections(m_store->todos());
+        const TodoList &current = section == Now ? s.now : s.later;
+        const bool sameTasks = current.size() == shown.size()
+            && std::all_of(shown.begin(), shown.end(), [&current](const TodoPtr &t) { return current.contains(t); });
+        if (!sameTasks) {
+            rebuild();
+            return;
+        }
+    }
     const int n = int(shown.size());
     for (int i = 0; i < n; ++i) {
         const std::optional<qint64> id = shown.at(i)->id;

@@ -77,6 +77,8 @@ private:
     TaskSectionModel m_later;
     TaskSectionModel m_completed;
     bool m_refreshing = false;
+    /// The section whose rows a drag has moved without saving, or -1.
+    int m_previewSection = -1;
 };
 
 } // namespace quendra

@@ -36,7 +36,8 @@ QVariant TaskSectionModel::data(const QModelIndex &index, int role) const
     case CompleteTimeTextRole:
         if (!todo->completeTime)
             return QString();
-        return u"%1:%2"_s.arg(todo->completeTime->hour(), 2, 10, QChar(u'0')).arg(todo->completeTime->minute(), 2, 10, QChar(u'0'));
+        return u"%1:%2"_s.arg(todo->completeTime->hour(), 2, 10, QChar(u'0'))
+            .arg(todo->completeTime->minute(), 2, 10, QChar(u'0'));
     case RowKeyRole:
         return rowKey(todo);
     }

@@ -1,0 +1,170 @@
+import QtQuick
+import Quendra
+
+// A top-level step of the task detail screen: tick, text, grip and ×. Dragging the grip moves
+// the row at once; the other rows make way and the order is saved on the drop.
+Item {
+    id: row
+
+    required property string text
+    required property bool isComplete
+    required property int index
+    property color taskColor
+    property TodoViewState stepsState
+
+    readonly property bool dragging: grip.pressed
+    property real _startY: 0
+    property real _startSceneY: 0
+    property real _dragY: 0
+    property int _pressIndex: -1
+    property real dragOffset: 0
+
+    function _sceneY(mouse) {
+        return grip.mapToItem(null, mouse.x, mouse.y).y;
+    }
+
+    function _follow(mouse) {
+        const list = ListView.view;
+        _dragY = _sceneY(mouse) - _startSceneY;
+        dragOffset = _startY + _dragY - y;
+        // Within the rows: the empty space under the last one is no drop place.
+        const last = list.itemAtIndex(list.count - 1);
+        const bottom = last ? last.y + last.height - 1 : 0;
+        const centre = Math.max(0, Math.min(bottom, _startY + _dragY + height / 2));
+        const target = list.indexAt(width / 2, centre);
+        if (target >= 0 && target !== index)
+            row.stepsState.previewMove(index, target);
+    }
+
+    function _drop() {
+        if (_pressIndex >= 0 && index !== _pressIndex)
+            row.stepsState.commitOrder();
+        _pressIndex = -1;
+        settle.start();
+    }
+
+    objectName: "stepRow_" + index
+    height: Math.max(52, label.implicitHeight + 24)
+    z: dragging ? 10 : 0
+    transform: Translate {
+        y: row.dragOffset
+    }
+    onYChanged: {
+        if (dragging)
+            dragOffset = _startY + _dragY - y;
+    }
+
+    NumberAnimation {
+        id: settle
+
+        target: row
+        property: "dragOffset"
+        to: 0
+        duration: 180
+        easing.type: Easing.OutCubic
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        // A little vertical margin while dragged, no elevation.
+        anchors.topMargin: row.dragging ? 2 : 0
+        anchors.bottomMargin: row.dragging ? 2 : 0
+        radius: 14
+        color: row.isComplete ? "#F1F5F9" : "white"
+        border.width: row.isComplete ? 0 : 1
+        border.color: "#E2E8F0"
+    }
+
+    MouseArea {
+        id: tick
+
+        objectName: "stepTick"
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: 48
+        cursorShape: Qt.PointingHandCursor
+        onClicked: row.stepsState.toggleStep(row.index)
+
+        Rectangle {
+            anchors.centerIn: parent
+            width: 22
+            height: 22
+            radius: 11
+            visible: !row.isComplete
+            color: "transparent"
+            border.width: 2
+            border.color: row.taskColor
+        }
+        NeoIcon {
+            anchors.centerIn: parent
+            visible: row.isComplete
+            name: "check-circle"
+            size: 24
+            color: "#CBD5E1"
+        }
+    }
+
+    Text {
+        id: label
+
+        objectName: "stepText"
+        anchors.left: tick.right
+        anchors.right: grip.left
+        anchors.verticalCenter: parent.verticalCenter
+        text: row.text
+        wrapMode: Text.Wrap
+        color: row.isComplete ? "#94A3B8" : Theme.mainText
+        font.family: Theme.fontFamily
+        font.pixelSize: 14
+        font.strikeout: row.isComplete
+    }
+
+    MouseArea {
+        id: grip
+
+        objectName: "stepDragHandle"
+        anchors.right: remove.left
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: 32
+        preventStealing: true
+        cursorShape: pressed ? Qt.ClosedHandCursor : Qt.OpenHandCursor
+        onPressed: mouse => {
+            settle.stop();
+            row._pressIndex = row.index;
+            row._startY = row.y;
+            row._startSceneY = row._sceneY(mouse);
+            row._dragY = 0;
+        }
+        onPositionChanged: mouse => row._follow(mouse)
+        onReleased: row._drop()
+        onCanceled: row._drop()
+
+        NeoIcon {
+            anchors.centerIn: parent
+            name: "drag-handle"
+            size: 18
+            color: grip.pressed ? Theme.mainText : "#94A3B8"
+        }
+    }
+
+    MouseArea {
+        id: remove
+
+        objectName: "stepDelete"
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: 36
+        cursorShape: Qt.PointingHandCursor
+        onClicked: row.stepsState.deleteStep(row.index)
+
+        NeoIcon {
+            anchors.centerIn: parent
+            name: "close"
+            size: 16
+            color: "#94A3B8"
+        }
+    }
+}
