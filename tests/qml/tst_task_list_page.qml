@@ -207,6 +207,21 @@ TestCase {
         compare(Navigator.depth, 1); // the grip does not open the task
     }
 
+    function test_thousandsOfTasksMakeOnlyTheRowsInView() {
+        const todos = [];
+        for (let i = 0; i < 3000; ++i)
+            todos.push({ "id": i + 1, "name": "任务" + i, "status": 0, "index": i });
+        show(todos);
+        const list = findItem(page, "nowList");
+        compare(list.count, 3000);
+        const rows = () => Array.from(list.contentItem.children).filter(c => c.objectName.startsWith("taskRow_")).length;
+        verify(rows() < 100, "rows made: " + rows());
+        const scroll = findItem(page, "taskListScroll");
+        scroll.contentY = scroll.contentHeight - scroll.height;
+        tryVerify(() => list.itemAtIndex(list.count - 1) !== null, 3000, "the last row is made once in view");
+        verify(rows() < 100, "rows made: " + rows());
+    }
+
     function test_swipeLeftMovesBetweenNowAndLater() {
         show([{
                     "id": 5,

@@ -44,50 +44,82 @@ Item {
         }
     }
 
-    component SectionList: ListView {
-        id: list
+    // A section's rows. The list is a window onto the part of the page in view that slides as
+    // the page scrolls, so only the rows on screen have items: a list of ten thousand tasks
+    // opens as fast as one of ten.
+    component SectionList: Item {
+        id: holder
 
+        property string listName
         property int section
         property TaskListState sectionState
+        property alias model: list.model
+        readonly property alias count: list.count
+        /// This item's top in the page's scrolled content.
+        property real topInPage: 0
 
         width: parent ? parent.width : 0
-        height: contentHeight
-        interactive: false
-        spacing: 8
-        // The rows above and below slide aside while a row is dragged or a section re-sorts.
-        displaced: Transition {
-            NumberAnimation {
-                properties: "y"
-                duration: 200
-                easing.type: Easing.OutCubic
-            }
-        }
-        remove: Transition {
-            NumberAnimation {
-                property: "opacity"
-                to: 0
-                duration: 150
-            }
-        }
-        add: Transition {
-            NumberAnimation {
-                property: "opacity"
-                from: 0
-                to: 1
-                duration: 200
-            }
-        }
+        height: list.contentHeight
 
-        delegate: TaskRow {
-            section: list.section
-            listState: list.sectionState
-            dragShadows: list.section === TaskListState.Now ? [{
-                    "color": "#1F000000",
-                    "offsetX": 0,
-                    "offsetY": 0,
-                    "blur": 10,
-                    "spread": 0
-                }] : NeoShadows.elevation(6)
+        ListView {
+            id: list
+
+            readonly property real windowTop: Math.max(0, Math.min(holder.height - height, scroll.contentY - holder.topInPage))
+
+            function follow() {
+                contentY = originY + windowTop;
+            }
+
+            objectName: holder.listName
+            y: windowTop
+            width: parent.width
+            // Never empty: a list without height lays out no row and would never learn its size.
+            height: Math.max(1, Math.min(holder.height, scroll.height))
+            // Rows just outside the window stay made, so a row pushed down by an insertion is
+            // not remade mid-move.
+            displayMarginBeginning: 200
+            displayMarginEnd: 200
+            currentIndex: -1
+            interactive: false
+            spacing: 8
+            onWindowTopChanged: follow()
+            onOriginYChanged: follow()
+            onHeightChanged: follow()
+            // The rows above and below slide aside while a row is dragged or a section re-sorts.
+            displaced: Transition {
+                NumberAnimation {
+                    properties: "y"
+                    duration: 200
+                    easing.type: Easing.OutCubic
+                }
+            }
+            remove: Transition {
+                NumberAnimation {
+                    property: "opacity"
+                    to: 0
+                    duration: 150
+                }
+            }
+            add: Transition {
+                NumberAnimation {
+                    property: "opacity"
+                    from: 0
+                    to: 1
+                    duration: 200
+                }
+            }
+
+            delegate: TaskRow {
+                section: holder.section
+                listState: holder.sectionState
+                dragShadows: holder.section === TaskListState.Now ? [{
+                        "color": "#1F000000",
+                        "offsetX": 0,
+                        "offsetY": 0,
+                        "blur": 10,
+                        "spread": 0
+                    }] : NeoShadows.elevation(6)
+            }
         }
     }
 
@@ -131,7 +163,8 @@ Item {
             }
 
             SectionList {
-                objectName: "nowList"
+                listName: "nowList"
+                topInPage: content.y + y
                 section: TaskListState.Now
                 sectionState: listState
                 model: listState.nowTasks
@@ -156,6 +189,8 @@ Item {
             }
 
             Column {
+                id: laterSection
+
                 objectName: "laterSection"
                 width: parent.width
                 spacing: 10
@@ -168,7 +203,8 @@ Item {
                 }
 
                 SectionList {
-                    objectName: "laterList"
+                    listName: "laterList"
+                    topInPage: content.y + laterSection.y + y
                     section: TaskListState.Later
                     sectionState: listState
                     model: listState.laterTasks
