@@ -23,15 +23,7 @@ QVariant EditTodoDialogState::todoHandle() const
 
 void EditTodoDialogState::setTodo(const QVariant &todoOrId)
 {
-    TodoPtr todo = todoFromHandle(todoOrId);
-    if (!todo && todoOrId.isValid() && !todoOrId.isNull()) {
-        bool ok = false;
-        const qint64 id = todoOrId.toLongLong(&ok);
-        auto *store = StoreRegistry::instance().find<TodoController>();
-        if (ok && store)
-            todo = store->findById(id);
-    }
-    open(std::move(todo));
+    open(todoFromHandleOrId(todoOrId));
 }
 
 void EditTodoDialogState::open(TodoPtr todo)

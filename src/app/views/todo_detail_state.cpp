@@ -1,7 +1,5 @@
 #include "todo_detail_state.h"
 
-#include "controllers/store_registry.h"
-#include "controllers/todo_controller.h"
 #include "todo_common.h"
 #include "todo_handle.h"
 
@@ -28,15 +26,7 @@ QVariant TodoDetailState::todoHandle() const
 
 void TodoDetailState::setTodo(const QVariant &todoOrId)
 {
-    TodoPtr todo = todoFromHandle(todoOrId);
-    if (!todo && todoOrId.isValid() && !todoOrId.isNull()) {
-        bool ok = false;
-        const qint64 id = todoOrId.toLongLong(&ok);
-        auto *store = StoreRegistry::instance().find<TodoController>();
-        if (ok && store)
-            todo = store->findById(id);
-    }
-    show(std::move(todo));
+    show(todoFromHandleOrId(todoOrId));
 }
 
 void TodoDetailState::show(TodoPtr todo)

@@ -19,4 +19,7 @@ inline TodoPtr todoFromHandle(const QVariant &handle)
     return handle.metaType() == QMetaType::fromType<TodoPtr>() ? handle.value<TodoPtr>() : nullptr;
 }
 
+/// The record in a handle, or the store's task with the id a number names; nullptr otherwise.
+TodoPtr todoFromHandleOrId(const QVariant &todoOrId);
+
 } // namespace quendra
