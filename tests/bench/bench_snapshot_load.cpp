@@ -1,3 +1,4 @@
+#include "big_snapshot.h"
 #include "json_writer.h"
 #include "log_capture.h"
 #include "store_fixture.h"
@@ -14,36 +15,6 @@ using namespace quendra;
 using namespace quendra::test;
 
 namespace {
-
-// A 10,000-task account, every task with five sub-steps, as the cache holds it.
-QString bigSnapshot()
-{
-    MyDataResponse data;
-    data.user = User::fromJson(QJsonDocument::fromJson(
-        R"({"id":7,"name":"amy","createTime":"2024-05-01T01:00:00","focusItemId":42,
-            "lastFocusTime":"2024-05-01T01:00:00","points":125000,"tips":[{"content":"先做五分钟"}]})").object());
-    data.time = *DateTime::parse(u"2024-05-01T01:00:00"_s);
-    for (int i = 0; i < 10000; ++i) {
-        auto t = std::make_shared<Todo>();
-        t->id = i + 1;
-        t->name = u"🧹 打扫房间的第 %1 个角落"_s.arg(i);
-        t->content = u"先拿起扫把，再从门口开始"_s;
-        t->level = 1 + i % 5;
-        t->createTime = DateTime::parse(u"2024-05-01T09:30:00.123"_s);
-        if (i % 3 == 0)
-            t->completeTime = DateTime::parse(u"2024-05-01T10:30:00.456"_s);
-        t->owner = 7;
-        t->status = i % 2;
-        t->index = i;
-        t->color = u"4293037196"_s;
-        SubtaskList steps;
-        for (int s = 0; s < 5; ++s)
-            steps.append(Subtask::make(u"🧍 第 %1 步：站起来"_s.arg(s), s < 2));
-        t->subtasks = steps;
-        data.items.append(t);
-    }
-    return QString::fromUtf8(data.toJson());
-}
 
 template<typename F>
 double medianMs(int runs, F &&f)

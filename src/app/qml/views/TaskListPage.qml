@@ -57,6 +57,25 @@ Item {
         readonly property alias count: list.count
         /// This item's top in the page's scrolled content.
         property real topInPage: 0
+        property alias rowSpacing: list.spacing
+        /// The row of a task; the now and later lists' draggable row unless given.
+        property Component rowDelegate: taskRow
+
+        Component {
+            id: taskRow
+
+            TaskRow {
+                section: holder.section
+                listState: holder.sectionState
+                dragShadows: holder.section === TaskListState.Now ? [{
+                        "color": "#1F000000",
+                        "offsetX": 0,
+                        "offsetY": 0,
+                        "blur": 10,
+                        "spread": 0
+                    }] : NeoShadows.elevation(6)
+            }
+        }
 
         width: parent ? parent.width : 0
         height: list.contentHeight
@@ -109,17 +128,7 @@ Item {
                 }
             }
 
-            delegate: TaskRow {
-                section: holder.section
-                listState: holder.sectionState
-                dragShadows: holder.section === TaskListState.Now ? [{
-                        "color": "#1F000000",
-                        "offsetX": 0,
-                        "offsetY": 0,
-                        "blur": 10,
-                        "spread": 0
-                    }] : NeoShadows.elevation(6)
-            }
+            delegate: holder.rowDelegate
         }
     }
 
@@ -212,6 +221,8 @@ Item {
             }
 
             Column {
+                id: completedSection
+
                 objectName: "completedSection"
                 width: parent.width
                 spacing: 6
@@ -223,10 +234,13 @@ Item {
                     count: listState.completedTasks.count
                 }
 
-                Repeater {
+                SectionList {
+                    listName: "completedList"
+                    topInPage: content.y + completedSection.y + y
                     model: listState.completedTasks
+                    rowSpacing: 6
 
-                    delegate: Item {
+                    rowDelegate: Item {
                         id: done
 
                         required property var todo
