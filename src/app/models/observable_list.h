@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QHash>
 
 namespace quendra {
 
@@ -29,6 +30,76 @@ Q_SIGNALS:
     void countChanged();
 
 protected:
+    /// Moves one row of rows (to counts after the removal); false for an invalid move.
+    template <typename Row> bool moveRowIn(QList<Row> &rows, int from, int to)
+    {
+        if (from < 0 || from >= rows.size() || to < 0 || to >= rows.size() || from == to)
+            return false;
+        // Qt counts the destination before the removal.
+        beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+        rows.move(from, to);
+        endMoveRows();
+        return true;
+    }
+
+    /// Brings rows to wanted with the fewest removals, moves and insertions, matching rows by
+    /// keyOf(row) so delegates of rows that stay keep their state. Kept rows take the wanted
+    /// value, and all of them are reported changed, since records are edited in place.
+    template <typename Row, typename KeyOf> void syncRows(QList<Row> &rows, const QList<Row> &wanted, KeyOf keyOf)
+    {
+        using Key = decltype(keyOf(wanted.first()));
+        QList<Key> keys;
+        keys.reserve(wanted.size());
+        QHash<Key, int> available;
+        for (const Row &row : wanted) {
+            keys.append(keyOf(row));
+            ++available[keys.last()];
+        }
+
+        // Rows whose key is not wanted (or wanted fewer times) go first, from the bottom up.
+        QHash<Key, int> kept;
+        QList<int> doomed;
+        for (int row = 0; row < rows.size(); ++row) {
+            const Key key = keyOf(rows.at(row));
+            if (kept.value(key) < available.value(key))
+                ++kept[key];
+            else
+                doomed.prepend(row);
+        }
+        for (int row : std::as_const(doomed)) {
+            beginRemoveRows({}, row, row);
+            rows.removeAt(row);
+            endRemoveRows();
+        }
+
+        // Then each wanted row is brought to its place: kept, moved up from below, or inserted.
+        for (int i = 0; i < wanted.size(); ++i) {
+            const Key &key = keys.at(i);
+            if (i < rows.size() && keyOf(rows.at(i)) == key) {
+                rows[i] = wanted.at(i);
+                continue;
+            }
+            int from = -1;
+            for (int j = i + 1; j < rows.size(); ++j) {
+                if (keyOf(rows.at(j)) == key) {
+                    from = j;
+                    break;
+                }
+            }
+            if (from >= 0) {
+                beginMoveRows({}, from, from, {}, i);
+                rows.move(from, i);
+                endMoveRows();
+                rows[i] = wanted.at(i);
+            } else {
+                beginInsertRows({}, i, i);
+                rows.insert(i, wanted.at(i));
+                endInsertRows();
+            }
+        }
+        notifyChanged();
+    }
+
     void endResetModel()
     {
         QAbstractListModel::endResetModel();

@@ -47,11 +47,7 @@ void TemplateListModel::replaceAll(QList<TodoTemplate> items)
 
 void TemplateListModel::move(int from, int to)
 {
-    if (from < 0 || from >= m_items.size() || to < 0 || to >= m_items.size() || from == to)
-        return;
-    beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
-    m_items.move(from, to);
-    endMoveRows();
+    moveRowIn(m_items, from, to);
 }
 
 } // namespace quendra
