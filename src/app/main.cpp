@@ -24,7 +24,7 @@ namespace quendra {
 
 namespace {
 
-void bindToolkit(bool gallery)
+void bindToolkit()
 {
     QQuickStyle::setStyle(u"Basic"_s);
     QFont font(u"Noto Sans CJK SC"_s);
@@ -33,8 +33,7 @@ void bindToolkit(bool gallery)
     GlobalConfig::instance().setSettings(InstallationSettings::load(InstallationSettings::defaultConfigPath()));
     AppLifecycle::instance().attachToApplication();
     // Started now so it is up by the time the stores exist; awaited just before they do.
-    if (!gallery)
-        EmbeddedBackend::instance().startIfNeeded();
+    EmbeddedBackend::instance().startIfNeeded();
 }
 
 void loadRoot(QQuickView *view, const QString &file)
@@ -46,6 +45,10 @@ void loadRoot(QQuickView *view, const QString &file)
             return;
         for (const QQmlError &error : view->errors())
             logLine(u"QML error: "_s + error.toString());
+        // A window without its screens is of no use to anyone: say so and stop.
+        logLine(u"The user interface could not be loaded; Quendra cannot start."_s);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(1); },
+                                  Qt::QueuedConnection);
     });
     view->setSource(QUrl(u"qrc:/qt/qml/Quendra/qml/"_s + file));
 }
@@ -54,17 +57,9 @@ void loadRoot(QQuickView *view, const QString &file)
 
 QCoro::Task<> main()
 {
-    // Developer aid: the kit's gallery instead of the app, with no stores, account or backend.
-    const bool gallery = QCoreApplication::arguments().contains(u"--gallery"_s);
-    bindToolkit(gallery);
+    bindToolkit();
     co_await setWindow();
     auto *wm = PlatformRegistry::instance().lookup<WindowManagerService>(channel::windowManager);
-
-    if (gallery) {
-        if (wm && wm->view())
-            loadRoot(wm->view(), u"dev/Gallery.qml"_s);
-        co_return;
-    }
 
     co_await AppSettings::instance().init();
     co_await SoundService::init();

@@ -1,5 +1,6 @@
 #include "my_app.h"
 
+#include "app_stores.h"
 #include "controllers/auth_controller.h"
 #include "controllers/reward_controller.h"
 #include "controllers/store_registry.h"
@@ -21,11 +22,12 @@ MyApp *g_app = nullptr;
 MyApp::MyApp(QObject *parent)
     : QObject(parent)
 {
+    auto *made = new AppStores(this);
     auto &stores = StoreRegistry::instance();
-    m_auth = stores.put(new AuthController(this));
-    m_todos = stores.put(new TodoController(this));
-    stores.put(new RewardController(this));
-    stores.put(new TodoTemplateController(this));
+    m_auth = stores.put(made->auth);
+    m_todos = stores.put(made->todos);
+    stores.put(made->rewards);
+    stores.put(made->templates);
     g_app = this;
 
     // Signing out also replaces the whole navigation stack with a fresh sign-in gate.

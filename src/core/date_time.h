@@ -84,4 +84,8 @@ private:
     bool m_valid = false;
 };
 
+/// The backend's own time stamps run this far behind the wall clock the user sees; the app
+/// applies this fixed offset, never the machine's time zone.
+inline constexpr qint64 kBackendClockOffsetSecs = 28800;
+
 } // namespace quendra

@@ -1,11 +1,11 @@
 #include "fake_backend.h"
 
-#include <httplib.h>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 
-#include <QMutex>
-#include <QMutexLocker>
-
-#include <thread>
+using namespace Qt::StringLiterals;
 
 namespace quendra::test {
 
@@ -15,88 +15,121 @@ struct FakeBackend::Private
     {
         int status = 404;
         QByteArray body;
+        int delayMs = 0;
+        Fault fault = Fault::none;
     };
 
-    httplib::Server server;
-    std::thread thread;
-    int port = 0;
-    mutable QMutex mutex;
+    QTcpServer server;
     QHash<QString, Answer> answers;
     QList<Request> requests;
 
     static QString key(const QString &method, const QString &path) { return method + QLatin1Char(' ') + path; }
+
+    void accept();
+    void read(QTcpSocket *socket);
+    void answer(QTcpSocket *socket, const Answer &answer);
 };
+
+void FakeBackend::Private::accept()
+{
+    while (QTcpSocket *socket = server.nextPendingConnection()) {
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { read(socket); });
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+}
+
+void FakeBackend::Private::read(QTcpSocket *socket)
+{
+    // The request so far lives on the socket until it is whole.
+    QByteArray received = socket->property("received").toByteArray() + socket->readAll();
+    socket->setProperty("received", received);
+    const qsizetype headEnd = received.indexOf("\r\n\r\n");
+    if (headEnd < 0 || socket->property("done").toBool())
+        return;
+    const QList<QByteArray> lines = received.left(headEnd).split('\n');
+    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+    Request r;
+    r.method = QString::fromLatin1(requestLine.value(0));
+    const QByteArray target = requestLine.value(1);
+    const qsizetype q = target.indexOf('?');
+    r.path = QString::fromUtf8(q < 0 ? target : target.left(q));
+    r.query = q < 0 ? QString() : QString::fromUtf8(target.mid(q + 1));
+    qsizetype length = 0;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines.at(i).trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0)
+            continue;
+        const QByteArray name = line.left(colon).trimmed().toLower();
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        r.headers.insert(name, value);
+        if (name == "content-length")
+            length = value.toLongLong();
+    }
+    if (received.size() < headEnd + 4 + length)
+        return;
+    r.body = received.mid(headEnd + 4, length);
+    socket->setProperty("done", true);
+    requests.append(r);
+    const Answer scripted = answers.value(key(r.method, r.path));
+    if (scripted.fault == Fault::silent)
+        return;
+    if (scripted.delayMs <= 0) {
+        answer(socket, scripted);
+        return;
+    }
+    QPointer<QTcpSocket> alive(socket);
+    QTimer::singleShot(scripted.delayMs, socket, [this, alive, scripted] {
+        if (alive)
+            answer(alive, scripted);
+    });
+}
+
+void FakeBackend::Private::answer(QTcpSocket *socket, const Answer &answer)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + " Scripted\r\n";
+    if (!answer.body.isEmpty())
+        head += "Content-Type: application/json\r\n";
+    head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
+    const QByteArray body = answer.fault == Fault::cutShort ? answer.body.left(answer.body.size() / 2) : answer.body;
+    socket->write(head + body);
+    socket->flush();
+    socket->disconnectFromHost();
+}
 
 FakeBackend::FakeBackend()
     : d(std::make_unique<Private>())
 {
-    auto handler = [this](const httplib::Request &req, httplib::Response &res) {
-        Request r;
-        r.method = QString::fromStdString(req.method);
-        r.path = QString::fromStdString(req.path);
-        const auto q = req.target.find('?');
-        if (q != std::string::npos)
-            r.query = QString::fromStdString(req.target.substr(q + 1));
-        for (const auto &[name, value] : req.headers)
-            r.headers.insert(QByteArray::fromStdString(name).toLower(), QByteArray::fromStdString(value));
-        r.body = QByteArray::fromStdString(req.body);
-
-        Private::Answer answer;
-        {
-            QMutexLocker lock(&d->mutex);
-            d->requests.append(r);
-            answer = d->answers.value(Private::key(r.method, r.path));
-        }
-        res.status = answer.status;
-        if (!answer.body.isEmpty())
-            res.set_content(answer.body.toStdString(), "application/json");
-    };
-    // One request per connection: a kept-alive idle connection would hold stop() for seconds.
-    d->server.set_keep_alive_max_count(1);
-    d->server.Get(".*", handler);
-    d->server.Post(".*", handler);
-    d->server.Put(".*", handler);
-    d->server.Delete(".*", handler);
-    // The socket listens once bound, so requests queue until the accept loop runs.
-    d->port = d->server.bind_to_any_port("127.0.0.1");
-    d->thread = std::thread([this] { d->server.listen_after_bind(); });
-    // stop() is a no-op until the loop runs; a fixture destroyed sooner would never join.
-    while (!d->server.is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    QObject::connect(&d->server, &QTcpServer::newConnection, &d->server, [this] { d->accept(); });
+    if (!d->server.listen(QHostAddress::LocalHost, 0))
+        qFatal("fake backend cannot listen: %s", qPrintable(d->server.errorString()));
 }
 
-FakeBackend::~FakeBackend()
-{
-    d->server.stop();
-    d->thread.join();
-}
+FakeBackend::~FakeBackend() = default;
 
 QString FakeBackend::url() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(d->port);
+    return u"http://127.0.0.1:%1"_s.arg(d->server.serverPort());
 }
 
-void FakeBackend::respond(const QString &method, const QString &path, int status, const QByteArray &body)
+void FakeBackend::respond(const QString &method, const QString &path, int status, const QByteArray &body, int delayMs,
+                          Fault fault)
 {
-    QMutexLocker lock(&d->mutex);
-    d->answers.insert(Private::key(method, path), {status, body});
+    d->answers.insert(Private::key(method, path), {status, body, delayMs, fault});
 }
 
 QList<FakeBackend::Request> FakeBackend::requests() const
 {
-    QMutexLocker lock(&d->mutex);
     return d->requests;
 }
 
 FakeBackend::Request FakeBackend::last() const
 {
-    QMutexLocker lock(&d->mutex);
     return d->requests.isEmpty() ? Request() : d->requests.last();
 }
 
 void FakeBackend::clearRequests()
 {
-    QMutexLocker lock(&d->mutex);
     d->requests.clear();
 }
 

@@ -9,8 +9,9 @@
 
 namespace quendra::test {
 
-/// A scripted HTTP backend on 127.0.0.1 with an ephemeral port. Tests set the answer for a
-/// method and path and read back what was sent. Unscripted requests answer 404.
+/// A scripted HTTP backend on 127.0.0.1 with an ephemeral port, served on the test's own event
+/// loop (QCoro::waitFor runs it). Tests set the answer for a method and path and read back what
+/// was sent. Unscripted requests answer 404.
 class FakeBackend
 {
 public:
@@ -26,14 +27,24 @@ public:
         QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }
     };
 
+    /// How an answer misbehaves.
+    enum class Fault {
+        none,
+        /// Declares the whole body's length but closes after sending only its first half.
+        cutShort,
+        /// Accepts the request and never answers.
+        silent,
+    };
+
     FakeBackend();
     ~FakeBackend();
 
     /// "http://127.0.0.1:<port>"
     QString url() const;
 
-    /// Answers every later method+path request with status and body.
-    void respond(const QString &method, const QString &path, int status, const QByteArray &body = {});
+    /// Answers every later method+path request with status and body, after delayMs.
+    void respond(const QString &method, const QString &path, int status, const QByteArray &body = {},
+                 int delayMs = 0, Fault fault = Fault::none);
 
     QList<Request> requests() const;
     /// The last request, or an empty one when none arrived.

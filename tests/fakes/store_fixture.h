@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app_stores.h"
 #include "controllers/auth_controller.h"
 #include "controllers/reward_controller.h"
 #include "controllers/store_registry.h"
@@ -13,23 +14,25 @@
 #include "settings/app_settings.h"
 
 #include <QCoroTask>
+#include <QPointer>
 
 #include <memory>
 
 namespace quendra::test {
 
-/// Four fresh stores talking to a scripted backend, with in-memory preferences and credentials
-/// and the clock at 2024-05-01 09:00 local time.
+/// Four fresh stores, wired as the application wires them, talking to a scripted backend, with
+/// in-memory preferences and credentials and the clock at 2024-05-01 09:00 local time.
 struct StoreFixture
 {
     FakeBackend backend;
     FakePreferences prefs;
     FakeCredentialStore credentials;
     ScopedFakeClock clock{*DateTime::parse(QStringLiteral("2024-05-01T09:00:00"))};
-    std::unique_ptr<AuthController> auth;
-    std::unique_ptr<TodoController> todos;
-    std::unique_ptr<RewardController> rewards;
-    std::unique_ptr<TodoTemplateController> templates;
+    std::unique_ptr<AppStores> app;
+    QPointer<AuthController> auth;
+    QPointer<TodoController> todos;
+    QPointer<RewardController> rewards;
+    QPointer<TodoTemplateController> templates;
 
     StoreFixture()
     {
@@ -41,14 +44,16 @@ struct StoreFixture
         GlobalConfig::instance().setCurrentUser(std::nullopt);
         auto &stores = StoreRegistry::instance();
         stores.clear();
-        auth.reset(stores.put(new AuthController(nullptr)));
-        todos.reset(stores.put(new TodoController(nullptr)));
-        rewards.reset(stores.put(new RewardController(nullptr)));
-        templates.reset(stores.put(new TodoTemplateController(nullptr)));
+        app = std::make_unique<AppStores>();
+        auth = stores.put(app->auth);
+        todos = stores.put(app->todos);
+        rewards = stores.put(app->rewards);
+        templates = stores.put(app->templates);
     }
     ~StoreFixture()
     {
         StoreRegistry::instance().clear();
+        app.reset();
         PlatformRegistry::instance().clear();
     }
 

@@ -304,6 +304,7 @@ private Q_SLOTS:
                                                    R"("focusItemId":0,"lastFocusTime":"2024-05-01T01:00:00","points":0})")
                                .object()));
         UserInfoViewState state;
+        state.setAuth(f.auth);
         QCOMPARE(state.description(), u"暂无简介"_s);
         f.backend.respond(u"POST"_s, u"/Login/updateuserdescription"_s, 200,
                           R"({"id":7,"name":"amy","userDescription":"暂无简介","createTime":"2024-05-01T01:00:00",)"
@@ -328,6 +329,7 @@ private Q_SLOTS:
         StoreFixture f;
         GlobalConfig::instance().setCurrentUser(User::fromJson(QJsonDocument::fromJson(kUserJson).object()));
         UserInfoViewState state;
+        state.setAuth(f.auth);
         GlobalConfig::instance().setCurrentUser(std::nullopt);
         QCOMPARE(state.userName(), u"amy"_s);
         state.reload();

@@ -92,7 +92,7 @@ private Q_SLOTS:
         f.backend.respond(u"POST"_s, u"/FocusItem/list"_s, 200, createdAnswer(2));
         ai.enqueue(FakeAiResponse::answer(u"🏃,2\n📖,1"_s));
 
-        const AddTodoResult result = QCoro::waitFor(DoAddTodo(u"  跑步 \n\n读书"_s, u"4283535318"_s));
+        const AddTodoResult result = QCoro::waitFor(DoAddTodo(f.todos, u"  跑步 \n\n读书"_s, u"4283535318"_s));
         QCOMPARE(result, AddTodoResult::added);
         const QJsonArray sent = sentTasks(f.backend);
         QCOMPARE(sent.size(), 2); // the blank middle line makes no task
@@ -119,7 +119,7 @@ private Q_SLOTS:
         StoreFixture f;
         f.backend.respond(u"POST"_s, u"/FocusItem/list"_s, 200, createdAnswer(1));
         ai.enqueue(FakeAiResponse::answer(u"🏃,2"_s));
-        QCOMPARE(QCoro::waitFor(DoAddTodo(u"跑步"_s, kInitialAddColorText)), AddTodoResult::added);
+        QCOMPARE(QCoro::waitFor(DoAddTodo(f.todos, u"跑步"_s, kInitialAddColorText)), AddTodoResult::added);
         QCOMPARE(sentTasks(f.backend)[0][u"index"_s].toInt(), 1);
     }
 
@@ -140,9 +140,10 @@ private Q_SLOTS:
         configureAiProviders(ai);
         StoreFixture f;
         AddTodoDialogState state;
+        state.setStore(f.todos);
         QSignalSpy finished(&state, &AddTodoDialogState::finished);
         state.setText(text);
-        QCOMPARE(QCoro::waitFor(DoAddTodo(text, state.colorText())), result);
+        QCOMPARE(QCoro::waitFor(DoAddTodo(f.todos, text, state.colorText())), result);
         QCOMPARE(QCoro::waitFor(state.submitAndWait()), closes);
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.first().first().toBool(), closes);
@@ -159,6 +160,7 @@ private Q_SLOTS:
         f.backend.respond(u"POST"_s, u"/FocusItem/list"_s, 500);
         ai.enqueue(FakeAiResponse::answer(u"🏃,2"_s));
         AddTodoDialogState state;
+        state.setStore(f.todos);
         QCOMPARE(state.colorText(), u"4293037196"_s);
         QSignalSpy finished(&state, &AddTodoDialogState::finished);
         QSignalSpy busy(&state, &AddTodoDialogState::busyChanged);
@@ -184,6 +186,7 @@ private Q_SLOTS:
         f.backend.respond(u"POST"_s, u"/FocusItem/list"_s, 200, createdAnswer(1));
         ai.enqueue(FakeAiResponse::answer(u"🏃,2"_s));
         AddTodoDialogState state;
+        state.setStore(f.todos);
         QSignalSpy finished(&state, &AddTodoDialogState::finished);
         state.setText(u"跑步"_s);
         state.submit();

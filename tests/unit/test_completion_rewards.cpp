@@ -1,8 +1,8 @@
 #include "log_capture.h"
 #include "navigation/navigator.h"
 #include "reward_test_support.h"
-#include "rewards/combo_countdown_state.h"
-#include "rewards/completion_rewards.h"
+#include "scoring/completion_rewards.h"
+#include "views/combo_countdown_state.h"
 #include "rewards/confetti_burst.h"
 #include "rewards/point_overlay.h"
 #include "store_fixture.h"
@@ -408,7 +408,7 @@ private Q_SLOTS:
     {
         StoreFixture f;
         f.todos->todosModel()->replaceAll({ completedAt(1, f.clock.now().addSecs(120)) });
-        ComboCountdownState state;
+        ComboCountdownState state(f.todos);
         QCOMPARE(state.remainingSeconds(), 3600);
     }
 };

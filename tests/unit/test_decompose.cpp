@@ -1,4 +1,4 @@
-#include "ai/break_button_state.h"
+#include "views/break_button_state.h"
 #include "ai/decompose.h"
 #include "ai/text_buffer.h"
 #include "ai_test_support.h"
@@ -156,9 +156,11 @@ private Q_SLOTS:
         TextBuffer buffer;
         buffer.setText(u"上次的回答"_s);
         BreakButtonState panel;
+        panel.setStore(&store);
         panel.setTodoId(7);
         panel.setBuffer(&buffer);
         BreakButtonState otherPanel; // another screen's panel
+        otherPanel.setStore(&store);
         otherPanel.setTodoId(7);
         otherPanel.setBuffer(&buffer);
         QSignalSpy busy(&panel, &BreakButtonState::decomposingChanged);

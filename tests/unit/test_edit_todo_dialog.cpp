@@ -42,6 +42,7 @@ private Q_SLOTS:
         StoreFixture f;
         f.todos->todosModel()->replaceAll({ taskFrom(kStepped), taskFrom(R"({"id":5})") });
         EditTodoDialogState state;
+        state.setStore(f.todos);
         state.setTodo(3); // by id, as the detail screen opens it
         QCOMPARE(state.name(), u"整理房间"_s);
         QCOMPARE(state.content(), u"周末"_s);
@@ -64,6 +65,7 @@ private Q_SLOTS:
         const TodoPtr original = taskFrom(kStepped);
         f.todos->todosModel()->replaceAll({ original });
         EditTodoDialogState state;
+        state.setStore(f.todos);
         state.open(original);
         state.setName(u"整理卧室"_s);
         QVERIFY(QCoro::waitFor(state.save()));
@@ -117,6 +119,7 @@ private Q_SLOTS:
         const TodoPtr done = taskFrom(R"({"id":9,"name":"跑步","status":0,"completeTime":"2024-05-01T08:15:00.000"})");
         f.todos->todosModel()->replaceAll({ done });
         EditTodoDialogState state;
+        state.setStore(f.todos);
         QSignalSpy saved(&state, &EditTodoDialogState::saved);
         state.open(done);
         state.setLevel(0);
@@ -134,6 +137,7 @@ private Q_SLOTS:
     {
         StoreFixture f;
         EditTodoDialogState state;
+        state.setStore(f.todos);
         QSignalSpy saved(&state, &EditTodoDialogState::saved);
         state.open(taskFrom(kStepped));
         state.setName(QString());
@@ -151,6 +155,7 @@ private Q_SLOTS:
         const TodoPtr original = taskFrom(kStepped);
         f.todos->todosModel()->replaceAll({ original });
         EditTodoDialogState state;
+        state.setStore(f.todos);
         QSignalSpy saved(&state, &EditTodoDialogState::saved);
         state.open(original);
         state.setName(u"新名字"_s);

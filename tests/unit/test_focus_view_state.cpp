@@ -44,7 +44,7 @@ struct FocusFixture
 
     std::unique_ptr<FocusViewState> open()
     {
-        auto state = std::make_unique<FocusViewState>();
+        auto state = std::make_unique<FocusViewState>(f.todos);
         state->setTodoId(1);
         return state;
     }

@@ -42,7 +42,7 @@ class TestHomeViewState : public QObject
     // A started home screen with the first frame drawn.
     static std::unique_ptr<HomeViewState> openHome(bool refreshOnOpen = false)
     {
-        auto state = std::make_unique<HomeViewState>();
+        auto state = std::make_unique<HomeViewState>(StoreRegistry::instance().find<TodoController>());
         state->setRefreshOnOpen(refreshOnOpen);
         state->start();
         QCoreApplication::processEvents();

@@ -94,7 +94,7 @@ private Q_SLOTS:
         f.backend.respond(u"PUT"_s, u"/FocusItem/updateindex"_s, 204);
         f.todos->todosModel()->replaceAll(
             { task(9, 0, 1), task(12, 0, 0), task(17, 0, 2), task(40, 1, 7), task(41, 1, 3) });
-        TaskListState state;
+        TaskListState state(f.todos);
         QAbstractItemModelTester tester(state.nowTasks());
         QCOMPARE(ids(state.nowTasks()), QList<qint64>({ 17, 9, 12 }));
 
@@ -123,7 +123,7 @@ private Q_SLOTS:
         StoreFixture f;
         f.backend.respond(u"PUT"_s, u"/FocusItem/updateindex"_s, 204);
         f.todos->todosModel()->replaceAll({ task(1, 1, 3), task(2, 1, 2), task(3, 1, 1) });
-        TaskListState state;
+        TaskListState state(f.todos);
         QAbstractItemModelTester tester(state.laterTasks());
         QSignalSpy moved(state.laterTasks(), &QAbstractItemModel::rowsMoved);
         QVERIFY(state.previewMove(TaskListState::Later, 0, 1));
@@ -154,7 +154,7 @@ private Q_SLOTS:
     {
         StoreFixture f;
         f.todos->todosModel()->replaceAll({ task(1, 0, 1), task(2, 0, 2), task(3, 0, 3) });
-        TaskListState state;
+        TaskListState state(f.todos);
         QAbstractItemModelTester tester(state.nowTasks());
         QSignalSpy reset(state.nowTasks(), &QAbstractItemModel::modelReset);
         QSignalSpy removed(state.nowTasks(), &QAbstractItemModel::rowsRemoved);
@@ -177,7 +177,7 @@ private Q_SLOTS:
         f.backend.respond(u"PUT"_s, u"/FocusItem/7"_s, 204);
         f.backend.respond(u"POST"_s, u"/FocusItem/setfocus"_s, 200);
         f.todos->todosModel()->replaceAll({ task(5, 0, 2), task(6, 1, 1), task(7, 0, 1) });
-        TaskListState state;
+        TaskListState state(f.todos);
 
         // Left on a now task: later. Left on a later task: now. Both shown at once.
         state.toggleLaterAt(TaskListState::Now, 0);
@@ -222,7 +222,7 @@ private Q_SLOTS:
         StoreFixture f;
         f.backend.respond(u"PUT"_s, u"/FocusItem/5"_s, 500);
         f.todos->todosModel()->replaceAll({ task(5, 0, 2) });
-        TaskListState state;
+        TaskListState state(f.todos);
         LogCapture log;
         state.toggleLaterAt(TaskListState::Now, 0);
         QTRY_COMPARE(log.count(u"Error updating todo: "_s), 1);
@@ -233,7 +233,7 @@ private Q_SLOTS:
     void emptyStoreHasEmptySections()
     {
         StoreFixture f;
-        TaskListState state;
+        TaskListState state(f.todos);
         QCOMPARE(state.nowTasks()->count(), 0);
         QCOMPARE(state.laterTasks()->count(), 0);
         QCOMPARE(state.completedTasks()->count(), 0);

@@ -197,6 +197,7 @@ private Q_SLOTS:
         StoreFixture f;
         f.clock.setNow(at("2024-05-01T15:30:00"));
         HourlyTaskChart chart;
+        chart.setStore(f.todos);
         QCOMPARE(chart.currentHour(), 15);
         QSignalSpy changed(&chart, &HourlyTaskChart::countsChanged);
         TodoList twelve;

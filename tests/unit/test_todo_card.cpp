@@ -121,6 +121,7 @@ private Q_SLOTS:
     void menuActions()
     {
         StoreFixture f;
+        TodoCard::instance().setStores(f.todos, f.templates);
         f.backend.respond(u"PUT"_s, u"/FocusItem/4"_s, 204);
         f.backend.respond(u"DELETE"_s, u"/FocusItem/4"_s, 204);
         f.backend.respond(u"POST"_s, u"/api/Template"_s, 200);
@@ -130,7 +131,7 @@ private Q_SLOTS:
         const QJSValue callback = engine.evaluate(u"var calls = 0; (function () { calls++; })"_s);
 
         // Mark as not completed: waits for the store; the list then holds the open record.
-        QVERIFY(QCoro::waitFor(TodoCard::toggleTodoCompletion(t)));
+        QVERIFY(QCoro::waitFor(TodoCard::instance().toggleTodoCompletion(t)));
         QVERIFY(!f.todos->findById(4)->isCompleted());
         QVERIFY(bodyOf(f.backend.last())[u"completeTime"_s].isNull());
         QVERIFY(bodyOf(f.backend.last())[u"startTime"_s].isNull());
@@ -158,6 +159,7 @@ private Q_SLOTS:
     void aTaskWithoutIdIgnoresTheStoreEntries()
     {
         StoreFixture f;
+        TodoCard::instance().setStores(f.todos, f.templates);
         auto unsaved = std::make_shared<Todo>();
         unsaved->name = u"x"_s;
         f.todos->todosModel()->replaceAll({ unsaved });
@@ -174,6 +176,7 @@ private Q_SLOTS:
     void aRefusedDeletionKeepsTheTask()
     {
         StoreFixture f;
+        TodoCard::instance().setStores(f.todos, f.templates);
         f.backend.respond(u"DELETE"_s, u"/FocusItem/4"_s, 500);
         const TodoPtr t = fullTask();
         f.todos->todosModel()->replaceAll({ t });

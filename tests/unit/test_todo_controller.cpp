@@ -105,6 +105,33 @@ private Q_SLOTS:
         QVERIFY(f.prefs.writes.isEmpty());
     }
 
+    // Every answer belongs to the session it was sent in; once that ended it reaches nothing.
+    void aSnapshotOfASignedOutAccountIsDropped()
+    {
+        StoreFixture f;
+        f.signIn();
+        f.backend.respond(u"GET"_s, u"/FocusItem/getmydataV2"_s, 200, snapshotJson(kThreeTasks, 1), 300);
+        QCoro::Task<> late = f.todos->fetchAllTodos();
+        QTRY_COMPARE(f.backend.requests().size(), 2); // the sign-in, then the snapshot
+        QCoro::waitFor(f.auth->logout());
+        f.backend.respond(u"POST"_s, u"/login"_s, 200, R"({"token":"bob"})");
+        QVERIFY(QCoro::waitFor(f.auth->login(u"bob"_s, u"pw"_s)));
+        const int noticesBefore = int(NoticeQueue::instance().pending().size());
+
+        QCoro::waitFor(late);
+        QVERIFY(f.todos->todos().isEmpty());
+        QCOMPARE(f.todos->points(), 0);
+        QVERIFY(!f.todos->hasFocusTodo());
+        QVERIFY(!GlobalConfig::instance().currentUser());
+        QVERIFY(!f.prefs.values.contains(u"todo_data"_s));
+        QCOMPARE(int(NoticeQueue::instance().pending().size()), noticesBefore);
+
+        // The new session's own answers go through.
+        QCoro::waitFor(f.todos->fetchAllTodos());
+        QCOMPARE(f.todos->todos().size(), 3);
+        QCOMPARE(f.backend.last().header("Authorization"), "Bearer bob");
+    }
+
     void badSnapshotBodyEmptiesTheStores()
     {
         StoreFixture f;
@@ -258,8 +285,9 @@ private Q_SLOTS:
         QCOMPARE(groups[0].second.size(), 2); // 00:01 and the UTC 16:30 (00:30 local)
         QCOMPARE(groups[1].first, QDate(2024, 5, 1));
         QCOMPARE(groups[1].second.size(), 2);
-        QVERIFY(!list[3]->completeTime->isUtc()); // converted in place
-        QCOMPARE(list[3]->completeTime->toIso8601String(), u"2024-05-02T00:30:00.000"_s);
+        // Grouping is a query: the records every screen shares keep their stored time.
+        QVERIFY(list[3]->completeTime->isUtc());
+        QCOMPARE(list[3]->completeTime->toIso8601String(), u"2024-05-01T16:30:00.000Z"_s);
     }
 
     void minimalModeWritesThePreference()

@@ -41,7 +41,7 @@ struct DetailFixture
 
     std::unique_ptr<TodoViewState> open()
     {
-        auto state = std::make_unique<TodoViewState>();
+        auto state = std::make_unique<TodoViewState>(f.todos);
         state->setTodoId(1);
         return state;
     }

@@ -1,18 +1,13 @@
 #include "auth_controller.h"
 
 #include "global_config.h"
-#include "json_reader.h"
 #include "json_writer.h"
-#include "log.h"
-#include "net/backend_client.h"
+#include "net/backend_api.h"
 #include "platform/credential_store.h"
 #include "platform/platform_registry.h"
-#include "platform/preferences_service.h"
-#include "reward_controller.h"
 #include "store_registry.h"
-#include "todo_controller.h"
-#include "todo_template_controller.h"
-#include "user.h"
+
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -21,7 +16,6 @@ namespace quendra {
 namespace {
 
 const auto kTokenKey = u"token"_s;
-const auto kCacheKey = u"todo_data"_s;
 
 CredentialStore *credentials()
 {
@@ -67,88 +61,59 @@ QCoro::Task<> AuthController::checkLoginStatus()
 QCoro::Task<bool> AuthController::login(QString name, QString password)
 {
     setLastErrorWasNetwork(false);
-    QString token;
-    try {
-        const QByteArray body = credentialsBody(name, password);
-        const auto response =
-            co_await BackendClient::instance().send(BackendClient::Method::post, u"/login"_s, body, false);
-        if (response.status != 200)
-            co_return false;
-        token = json::reqString(json::asObject(response.json(), u"login response"), "token"_L1);
-    } catch (const BackendError &error) {
-        setLastErrorWasNetwork(error.isNetwork());
+    QPointer<AuthController> self(this);
+    auto request = BackendClient::instance().call(api::login, {.body = credentialsBody(name, password)});
+    const auto result = co_await request;
+    if (!self)
         co_return false;
-    } catch (const JsonFormatError &) {
+    if (!result) {
+        setLastErrorWasNetwork(result.isNetworkFailure());
         co_return false;
     }
-    setToken(token);
+    setToken(*result);
     setLoggedIn(true);
     if (CredentialStore *store = credentials())
-        co_await store->write(kTokenKey, token);
+        co_await store->write(kTokenKey, *result);
     co_return true;
 }
 
 QCoro::Task<bool> AuthController::registerUser(QString name, QString password)
 {
     setLastErrorWasNetwork(false);
-    try {
-        const QByteArray body = credentialsBody(name, password);
-        const auto response =
-            co_await BackendClient::instance().send(BackendClient::Method::post, u"/Login/register"_s, body, false);
-        co_return response.status == 200;
-    } catch (const BackendError &error) {
-        setLastErrorWasNetwork(error.isNetwork());
-        co_return false;
-    }
+    QPointer<AuthController> self(this);
+    auto request = BackendClient::instance().call(api::registerUser, {.body = credentialsBody(name, password)});
+    const auto result = co_await request;
+    if (self)
+        setLastErrorWasNetwork(result.isNetworkFailure());
+    co_return bool(result);
 }
 
 QCoro::Task<> AuthController::logout()
 {
+    QPointer<AuthController> self(this);
     setToken(QString());
     setLoggedIn(false);
     if (CredentialStore *store = credentials())
         co_await store->remove(kTokenKey);
-
-    auto &stores = StoreRegistry::instance();
-    if (auto *todos = stores.find<TodoController>()) {
-        todos->todosModel()->clear();
-        todos->assignFocusTodo(nullptr);
-        // The next account on this machine must not see this one's data, not even from the cache.
-        todos->setPoints(0);
-        todos->setTips({});
-    }
-    if (auto *rewards = stores.find<RewardController>()) {
-        rewards->rewardItemsModel()->clear();
-        rewards->setRewardPool(std::nullopt);
-    }
-    if (auto *templates = stores.find<TodoTemplateController>())
-        templates->templatesModel()->clear();
-    GlobalConfig::instance().setCurrentUser(std::nullopt);
-    if (auto *prefs = PlatformRegistry::instance().lookup<PreferencesService>(channel::preferences))
-        prefs->remove(kCacheKey);
-
-    Q_EMIT loggedOut();
+    if (self)
+        Q_EMIT loggedOut();
 }
 
 QCoro::Task<bool> AuthController::updateUserDescription(QString text)
 {
     setLastErrorWasNetwork(false);
-    try {
-        JsonWriter w;
-        w.value(text);
-        const QByteArray body = w.take();
-        const auto response = co_await BackendClient::instance().send(
-            BackendClient::Method::post, u"/Login/updateuserdescription"_s, body);
-        if (response.status != 200)
-            co_return false;
-        GlobalConfig::instance().setCurrentUser(User::fromJson(json::asObject(response.json(), u"user")));
-        co_return true;
-    } catch (const BackendError &error) {
-        setLastErrorWasNetwork(error.isNetwork());
-        co_return false;
-    } catch (const JsonFormatError &) {
+    QPointer<AuthController> self(this);
+    JsonWriter w;
+    w.value(text);
+    auto request = BackendClient::instance().call(api::updateUserDescription, {.body = w.take()});
+    const auto result = co_await request;
+    if (!result) {
+        if (self)
+            setLastErrorWasNetwork(result.isNetworkFailure());
         co_return false;
     }
+    GlobalConfig::instance().setCurrentUser(*result);
+    co_return true;
 }
 
 void AuthController::setToken(const QString &token)

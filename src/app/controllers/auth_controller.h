@@ -44,7 +44,8 @@ Q_SIGNALS:
     void isLoggedInChanged();
     void tokenChanged();
     void lastErrorWasNetworkChanged();
-    /// Sign-out finished: the navigation returns to the sign-in screen.
+    /// Sign-out finished: the other stores forget the account, then the navigation returns to
+    /// the sign-in screen.
     void loggedOut();
 
 private:

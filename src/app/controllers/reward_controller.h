@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/reward_item_list_model.h"
+#include "my_data_response.h"
 #include "reward_pool.h"
 #include "tip.h"
 
@@ -39,9 +40,14 @@ public:
     bool hasRewardPool() const { return m_rewardPool.has_value(); }
     QStringList poolRewards() const { return m_rewardPool ? m_rewardPool->rewards : QStringList(); }
 
+    /// This store's part of a snapshot: the inventory and the first reward pool.
+    void applySnapshot(const MyDataResponse &data);
+    /// Forgets the inventory and the pool (sign-out).
+    void clearAccount();
+
     /// The new balance, or 0 on failure. The caller sets TodoController::points from it.
     QCoro::Task<qint64> addPoints(qint64 points);
-    /// The new balance (also set on TodoController::points). Throws BackendError on failure;
+    /// The new balance (also announced by pointsDeducted). Throws BackendError on failure;
     /// a refusal for want of points carries the message "Exception: Insufficient points".
     QCoro::Task<qint64> deductPoints(qint64 points);
     QCoro::Task<> createRewardItem(QString text);
@@ -52,6 +58,8 @@ public:
 
 Q_SIGNALS:
     void rewardPoolChanged();
+    /// A deduction went through; the balance is now this (TodoController::points follows).
+    void pointsDeducted(qint64 balance);
 
 private:
     RewardItemListModel m_rewardItems;

@@ -4,10 +4,12 @@
 #include "models/tip_list_model.h"
 #include "models/todo_list_model.h"
 #include "my_data_response.h"
+#include "scoring/completion_rewards.h"
 
 #include <QCoroTask>
 #include <QDate>
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -17,20 +19,12 @@ class QJSEngine;
 
 namespace quendra {
 
-/// The arguments of a reward payout; the defaults are those of a small success.
-struct SmallReward
-{
-    int comboCount = 0;
-    bool isShowPointAnimation = true;
-    bool isTaskCompletion = false;
-    int min = 1;
-    int max = 1000;
-    /// The confetti's lifetime in animation frames.
-    int tick = 300;
-};
+class RewardController;
+class SnapshotSync;
 
-/// The task store: the account snapshot, its local cache, every change of a task, and the values
-/// the home screen's panels share.
+/// The task store: the user's tasks, every change of a task, the point balance, the payouts of
+/// successes, and the values the home screen's panels share. It says what happened through its
+/// signals; celebrations and navigation are wired to them by the application.
 class TodoController : public QObject
 {
     Q_OBJECT
@@ -79,10 +73,23 @@ public:
     /// The first task in `todos` with that id, or nullptr.
     TodoPtr findById(qint64 id) const { return m_todos.findById(id); }
 
-    // Backend operations
+    /// Where payouts are credited (the reward store).
+    void setRewardStore(RewardController *rewards);
+    /// Where the snapshot operations below are carried out.
+    void setSnapshotSync(SnapshotSync *sync);
+
+    // The account snapshot (carried out by SnapshotSync)
     QCoro::Task<> fetchAllTodos();
     QCoro::Task<std::optional<MyDataResponse>> getMyData();
     QCoro::Task<> fetchLocal();
+    /// Applies a snapshot to every store, in the fixed order.
+    void _updateUIWithData(const MyDataResponse &data);
+    /// This store's part of a snapshot: tasks, balance, focus task, tips and the tip banner.
+    void applySnapshot(const MyDataResponse &data);
+    /// Forgets the account's tasks, focus task, balance and tips (sign-out).
+    void clearAccount();
+
+    // Backend operations
     QCoro::Task<bool> createTodo(TodoList todos);
     QCoro::Task<std::optional<TodoList>> createTodoAndReturn(TodoList todos);
     QCoro::Task<bool> updateTodo(TodoPtr todo, bool isRefresh = true);
@@ -94,24 +101,21 @@ public:
     QCoro::Task<TodoList> getCompletedTodos();
 
     // Completion rewards
-    /// Completes the task, pays the task reward by level and combo and celebrates; always true.
+    /// Completes the task, pays the task reward by level and combo; always true.
     QCoro::Task<bool> CompeleteTask(TodoPtr todo);
-    /// Pays a random amount in [min, max] and runs the celebration.
+    /// Pays a random amount in [min, max]; rewardPaid then starts the celebration.
     QCoro::Task<> smallReward(SmallReward reward = {});
     /// Length of the newest chain of completions at most 60 whole minutes apart.
     int _getComboCount() const;
 
-    /// Completed tasks grouped by local completion date, newest date first. UTC completion
-    /// times are converted to local time in place.
+    /// Completed tasks grouped by local completion date, newest date first. The records are
+    /// not changed: a UTC completion time is only read as local time.
     static QList<QPair<QDate, TodoList>> groupTodosByDate(const TodoList &todos);
     Q_INVOKABLE void setHomeMinimalMode(bool minimal);
 
     /// QML entry points that start an operation without waiting.
     Q_INVOKABLE void refresh() { fetchAllTodos(); }
     Q_INVOKABLE void setFocusTodoById(qint64 id) { setFocusTodo(id); }
-
-    /// Applies a snapshot to every store, in the fixed order.
-    void _updateUIWithData(const MyDataResponse &data);
 
 Q_SIGNALS:
     void focusTodoChanged();
@@ -121,11 +125,14 @@ Q_SIGNALS:
     void pointsChanged();
     void isTipVisibleChanged();
     void currentTipIndexChanged();
+    /// A payout was credited: the balance went from fromPoints by the amount paid.
+    void rewardPaid(qint64 fromPoints, qint64 toPoints, const quendra::SmallReward &reward);
+    /// CompeleteTask saved the task and is about to pay for it (the screen steps back now).
+    void taskCompleted(const quendra::TodoPtr &todo);
 
 private:
-    QCoro::Task<> _saveToLocalStorage(const MyDataResponse &data);
-    QCoro::Task<std::optional<MyDataResponse>> _loadFromLocalStorage();
-
+    QPointer<RewardController> m_rewards;
+    QPointer<SnapshotSync> m_sync;
     TodoListModel m_todos;
     TipListModel m_tips;
     TodoPtr m_focusTodo;

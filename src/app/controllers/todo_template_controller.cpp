@@ -1,20 +1,14 @@
 #include "todo_template_controller.h"
 
-#include "json_reader.h"
 #include "json_writer.h"
-#include "log.h"
-#include "net/backend_client.h"
+#include "net/backend_api.h"
 #include "store_registry.h"
 
-#include <algorithm>
-
-using namespace Qt::StringLiterals;
+#include <QPointer>
 
 namespace quendra {
 
 namespace {
-
-using Method = BackendClient::Method;
 
 QByteArray withoutId(TodoTemplate t)
 {
@@ -36,69 +30,46 @@ TodoTemplateController *TodoTemplateController::create(QQmlEngine *, QJSEngine *
 
 QCoro::Task<> TodoTemplateController::loadTemplates()
 {
-    try {
-        const auto response = co_await BackendClient::instance().send(Method::get, u"/api/Template"_s);
-        if (response.status != 200)
-            co_return;
-        QList<TodoTemplate> list = json::listFrom(response.json(), &TodoTemplate::fromJson);
-        std::stable_sort(list.begin(), list.end(), &TodoTemplate::indexLess);
-        m_templates.replaceAll(std::move(list));
-    } catch (const std::exception &error) {
-        logLine(u"Error loading templates: "_s + describe(error));
-    }
+    QPointer<TodoTemplateController> self(this);
+    auto request = BackendClient::instance().call(api::loadTemplates);
+    auto result = co_await request;
+    if (result && self)
+        m_templates.replaceAll(std::move(*result));
 }
 
 QCoro::Task<> TodoTemplateController::addTemplate(TodoTemplate t)
 {
-    try {
-        const QByteArray body = withoutId(t);
-        const auto response = co_await BackendClient::instance().send(Method::post, u"/api/Template"_s, body);
-        if (response.status == 201)
-            co_await loadTemplates();
-    } catch (const std::exception &error) {
-        logLine(u"Error adding template: "_s + describe(error));
-    }
+    auto request = BackendClient::instance().call(api::addTemplate, {.body = withoutId(t)});
+    const auto result = co_await request;
+    if (result)
+        co_await loadTemplates();
 }
 
 QCoro::Task<> TodoTemplateController::updateTemplate(qint64 id, TodoTemplate t)
 {
-    try {
-        const QByteArray body = t.toJson();
-        const QString path = u"/api/Template/"_s + QString::number(id);
-        const auto response = co_await BackendClient::instance().send(Method::put, path, body);
-        if (response.status == 204)
-            co_await loadTemplates();
-    } catch (const std::exception &error) {
-        logLine(u"Error updating template: "_s + describe(error));
-    }
+    auto request = BackendClient::instance().call(api::updateTemplate, {.id = id, .body = t.toJson()});
+    const auto result = co_await request;
+    if (result)
+        co_await loadTemplates();
 }
 
 QCoro::Task<> TodoTemplateController::deleteTemplate(qint64 id)
 {
-    try {
-        const QString path = u"/api/Template/"_s + QString::number(id);
-        const auto response = co_await BackendClient::instance().send(Method::del, path);
-        if (response.status == 204)
-            co_await loadTemplates();
-    } catch (const std::exception &error) {
-        logLine(u"Error deleting template: "_s + describe(error));
-    }
+    auto request = BackendClient::instance().call(api::deleteTemplate, {.id = id});
+    const auto result = co_await request;
+    if (result)
+        co_await loadTemplates();
 }
 
 QCoro::Task<> TodoTemplateController::reorderTemplates(QList<qint64> ids)
 {
-    try {
-        JsonWriter w;
-        w.beginArray();
-        for (qint64 id : std::as_const(ids))
-            w.value(id);
-        w.endArray();
-        const QByteArray body = w.take();
-        // The answer is not looked at: the list was already reordered locally.
-        co_await BackendClient::instance().send(Method::put, u"/api/Template/reorder"_s, body);
-    } catch (const std::exception &error) {
-        logLine(u"Error reordering templates: "_s + describe(error));
-    }
+    JsonWriter w;
+    w.beginArray();
+    for (qint64 id : std::as_const(ids))
+        w.value(id);
+    w.endArray();
+    auto request = BackendClient::instance().call(api::reorderTemplates, {.body = w.take()});
+    co_await request;
 }
 
 } // namespace quendra

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/template_list_model.h"
+#include "my_data_response.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -28,6 +29,9 @@ public:
 
     TemplateListModel *templatesModel() { return &m_templates; }
     const QList<TodoTemplate> &templates() const { return m_templates.items(); }
+
+    /// This store's part of a snapshot (already sorted by index).
+    void applySnapshot(const MyDataResponse &data) { m_templates.replaceAll(data.todoTemplates); }
 
     QCoro::Task<> loadTemplates();
     QCoro::Task<> addTemplate(TodoTemplate t);

@@ -12,7 +12,20 @@ class ObservableList : public QAbstractListModel
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    using QAbstractListModel::QAbstractListModel;
+    explicit ObservableList(QObject *parent = nullptr)
+        : QAbstractListModel(parent)
+    {
+        // Qt's end*Rows and endResetModel are not virtual: listen to what they announce, so a
+        // change made through any of them reaches count and C++ watchers.
+        const auto countAndChanged = [this] {
+            Q_EMIT countChanged();
+            Q_EMIT changed();
+        };
+        connect(this, &QAbstractItemModel::rowsInserted, this, countAndChanged);
+        connect(this, &QAbstractItemModel::rowsRemoved, this, countAndChanged);
+        connect(this, &QAbstractItemModel::modelReset, this, countAndChanged);
+        connect(this, &QAbstractItemModel::rowsMoved, this, &ObservableList::changed);
+    }
 
     int count() const { return rowCount(); }
 
@@ -100,29 +113,6 @@ protected:
         notifyChanged();
     }
 
-    void endResetModel()
-    {
-        QAbstractListModel::endResetModel();
-        Q_EMIT countChanged();
-        Q_EMIT changed();
-    }
-    void endInsertRows()
-    {
-        QAbstractListModel::endInsertRows();
-        Q_EMIT countChanged();
-        Q_EMIT changed();
-    }
-    void endRemoveRows()
-    {
-        QAbstractListModel::endRemoveRows();
-        Q_EMIT countChanged();
-        Q_EMIT changed();
-    }
-    void endMoveRows()
-    {
-        QAbstractListModel::endMoveRows();
-        Q_EMIT changed();
-    }
 };
 
 } // namespace quendra

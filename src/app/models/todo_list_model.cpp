@@ -1,89 +1,10 @@
 #include "todo_list_model.h"
 
-using namespace Qt::StringLiterals;
-
 namespace quendra {
-
-namespace {
-
-QVariant orNull(const std::optional<DateTime> &dt)
-{
-    return dt ? QVariant(dt->toQDateTime()) : QVariant();
-}
-
-int countSteps(const std::optional<SubtaskList> &steps, bool onlyComplete)
-{
-    if (!steps)
-        return 0;
-    int n = 0;
-    for (const SubtaskPtr &step : *steps)
-        n += (!onlyComplete || step->isComplete);
-    return n;
-}
-
-} // namespace
 
 int TodoListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_items.size());
-}
-
-QVariant TodoListModel::data(const QModelIndex &index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
-        return {};
-    const Todo &t = *m_items.at(index.row());
-    switch (Role(role)) {
-    case TodoIdRole:
-        return t.id ? QVariant(*t.id) : QVariant();
-    case HasIdRole:
-        return t.id.has_value();
-    case NameRole:
-        return t.name.value_or(QString());
-    case ContentRole:
-        return t.content.value_or(QString());
-    case LevelRole:
-        return t.level ? QVariant(*t.level) : QVariant();
-    case StatusRole:
-        return t.status.value_or(0);
-    case SortIndexRole:
-        return t.index.value_or(0);
-    case ColorRole:
-        return t.color ? QVariant(*t.color) : QVariant();
-    case CompletedRole:
-        return t.isCompleted();
-    case CompleteTimeRole:
-        return orNull(t.completeTime);
-    case CreateTimeRole:
-        return orNull(t.createTime);
-    case StartTimeRole:
-        return orNull(t.startTime);
-    case SubtaskCountRole:
-        return countSteps(t.subtasks, false);
-    case CompletedSubtaskCountRole:
-        return countSteps(t.subtasks, true);
-    }
-    return {};
-}
-
-QHash<int, QByteArray> TodoListModel::roleNames() const
-{
-    return {
-        {TodoIdRole, "todoId"},
-        {HasIdRole, "hasId"},
-        {NameRole, "name"},
-        {ContentRole, "content"},
-        {LevelRole, "level"},
-        {StatusRole, "status"},
-        {SortIndexRole, "sortIndex"},
-        {ColorRole, "colorText"},
-        {CompletedRole, "completed"},
-        {CompleteTimeRole, "completeTime"},
-        {CreateTimeRole, "createTime"},
-        {StartTimeRole, "startTime"},
-        {SubtaskCountRole, "subtaskCount"},
-        {CompletedSubtaskCountRole, "completedSubtaskCount"},
-    };
 }
 
 TodoPtr TodoListModel::findById(qint64 id) const
@@ -138,17 +59,6 @@ int TodoListModel::removeIf(const std::function<bool(const TodoPtr &)> &pred)
         ++removed;
     }
     return removed;
-}
-
-QVariantMap TodoListModel::get(int row) const
-{
-    QVariantMap map;
-    if (row < 0 || row >= m_items.size())
-        return map;
-    const auto roles = roleNames();
-    for (auto it = roles.begin(); it != roles.end(); ++it)
-        map.insert(QString::fromLatin1(it.value()), data(index(row), it.key()));
-    return map;
 }
 
 } // namespace quendra

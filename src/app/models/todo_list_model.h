@@ -9,7 +9,8 @@
 
 namespace quendra {
 
-/// The task store's `todos`: the shared Todo records in snapshot order.
+/// The task store's `todos`: the shared Todo records in snapshot order. Screens show them through
+/// their own row models (sections, bubbles), which diff against this list, so it carries no roles.
 class TodoListModel : public ObservableList
 {
     Q_OBJECT
@@ -17,29 +18,10 @@ class TodoListModel : public ObservableList
     QML_UNCREATABLE("Owned by TodoController")
 
 public:
-    enum Role {
-        TodoIdRole = Qt::UserRole + 1,
-        HasIdRole,
-        NameRole,
-        ContentRole,
-        LevelRole,
-        StatusRole,
-        SortIndexRole,
-        ColorRole,
-        CompletedRole,
-        CompleteTimeRole,
-        CreateTimeRole,
-        StartTimeRole,
-        SubtaskCountRole,
-        CompletedSubtaskCountRole,
-    };
-    Q_ENUM(Role)
-
     using ObservableList::ObservableList;
 
     int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
+    QVariant data(const QModelIndex &, int) const override { return {}; }
 
     const TodoList &items() const { return m_items; }
     TodoPtr at(int row) const { return m_items.value(row); }
@@ -57,8 +39,6 @@ public:
     /// Removes every task for which pred holds; the number removed.
     int removeIf(const std::function<bool(const TodoPtr &)> &pred);
     void clear() { replaceAll({}); }
-
-    Q_INVOKABLE QVariantMap get(int row) const;
 
 private:
     TodoList m_items;

@@ -50,6 +50,8 @@ public:
     /// Goes back one step: dismisses a showing notice instead, else closes the top layer, else the
     /// top page; never the root. False when there was nothing to go back from.
     Q_INVOKABLE bool pop();
+    /// The design's name for pop(), used where a finished task steps back.
+    void goBackOneStep() { pop(); }
     /// Closes the top layer, else the top page (never the root); notices stay.
     Q_INVOKABLE bool closeTopLayer();
 

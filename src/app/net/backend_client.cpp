@@ -1,7 +1,5 @@
 #include "backend_client.h"
 
-#include "controllers/auth_controller.h"
-#include "controllers/store_registry.h"
 #include "global_config.h"
 #include "network.h"
 
@@ -11,7 +9,6 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QPointer>
 
 #include <memory>
 
@@ -49,36 +46,49 @@ BackendClient &BackendClient::instance()
     return client;
 }
 
-QCoro::Task<BackendClient::Response> BackendClient::send(Method method, const QString &path,
-                                                         std::optional<QByteArray> body, bool authorised)
+void BackendClient::logFailure(const EndpointInfo &endpoint, const BackendError &error)
+{
+    if (endpoint.logPrefix.isEmpty())
+        return;
+    // A refusal without a message of its own is an expected answer (an empty history, an
+    // unchanged list), not an error.
+    if (error.kind() == BackendError::Kind::refused && error.text().isEmpty())
+        return;
+    logLine(endpoint.logPrefix.toString() + error.text());
+}
+
+QCoro::Task<BackendClient::Response> BackendClient::exchange(const EndpointInfo &endpoint, Call args)
 {
     const QString base = GlobalConfig::instance().backendUrl();
     if (base.isEmpty())
         throw BackendError(BackendError::Kind::network, u"No backend configured"_s);
 
-    QNetworkRequest request(QUrl(base + path));
-    if (authorised) {
-        QString token;
-        if (m_token)
-            token = m_token();
-        else if (auto *auth = StoreRegistry::instance().find<AuthController>())
-            token = auth->token();
+    QString path = endpoint.path.toString();
+    if (args.id)
+        path.replace(u"{id}"_s, QString::number(*args.id));
+    QUrl url(base + path);
+    if (!args.query.isEmpty())
+        url.setQuery(args.query);
+    QNetworkRequest request(url);
+    if (endpoint.authorised) {
+        const QString token = m_token ? m_token() : QString();
         request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
     }
-    if (body)
+    if (args.body)
         request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
 
+    const quint64 session = m_session;
     QNetworkAccessManager &nam = *network();
     QNetworkReply *raw = nullptr;
-    switch (method) {
+    switch (endpoint.method) {
     case Method::get:
         raw = nam.get(request);
         break;
     case Method::post:
-        raw = nam.post(request, body.value_or(QByteArray()));
+        raw = nam.post(request, args.body.value_or(QByteArray()));
         break;
     case Method::put:
-        raw = nam.put(request, body.value_or(QByteArray()));
+        raw = nam.put(request, args.body.value_or(QByteArray()));
         break;
     case Method::del:
         raw = nam.deleteResource(request);
@@ -89,10 +99,17 @@ QCoro::Task<BackendClient::Response> BackendClient::send(Method method, const QS
     });
     co_await reply.get();
 
+    if (!isCurrent(session))
+        throw BackendError(BackendError::Kind::sessionEnded, u"Exception: The session ended"_s);
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) // no HTTP answer at all
         throw BackendError(BackendError::Kind::network, reply->errorString());
-    co_return Response{status.toInt(), reply->readAll()};
+    const int code = status.toInt();
+    if (endpoint.specialStatus != 0 && code == endpoint.specialStatus)
+        throw BackendError::refused(endpoint.specialFailure.toString(), code);
+    if (endpoint.success != 0 && code != endpoint.success)
+        throw BackendError::refused(endpoint.failure.toString(), code);
+    co_return Response{code, reply->readAll()};
 }
 
 } // namespace quendra

@@ -15,7 +15,7 @@ BackendError::BackendError(Kind kind, const QString &message, int status)
 
 BackendError BackendError::refused(const QString &message, int status)
 {
-    return BackendError(Kind::refused, u"Exception: "_s + message, status);
+    return BackendError(Kind::refused, message.isEmpty() ? QString() : u"Exception: "_s + message, status);
 }
 
 QString describe(const std::exception &error)

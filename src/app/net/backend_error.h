@@ -11,7 +11,7 @@ namespace quendra {
 class BackendError : public std::runtime_error
 {
 public:
-    enum class Kind { network, refused, badBody };
+    enum class Kind { network, refused, badBody, sessionEnded };
 
     BackendError(Kind kind, const QString &message, int status = 0);
 
@@ -22,7 +22,7 @@ public:
     /// refused status).
     QString text() const { return QString::fromUtf8(what()); }
 
-    /// A refused status as the operation's fixed message.
+    /// A refused status as the operation's fixed message ("" stays "": a refusal with no message).
     static BackendError refused(const QString &message, int status);
 
 private:

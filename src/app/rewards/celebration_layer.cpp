@@ -31,9 +31,4 @@ QQuickItem *focusedScreenElement()
     return window ? window->activeFocusItem() : nullptr;
 }
 
-void goBackOneStep()
-{
-    Navigator::instance().pop();
-}
-
 } // namespace quendra

@@ -11,8 +11,5 @@ QQuickWindow *mainWindow();
 QQuickItem *celebrationLayer(QQuickWindow *window);
 /// The screen element that holds the keyboard focus in the main window, or nullptr.
 QQuickItem *focusedScreenElement();
-/// Goes back one step: dismisses a showing notice, else closes the top screen if one lies
-/// beneath it; on the root screen nothing happens.
-void goBackOneStep();
 
 } // namespace quendra

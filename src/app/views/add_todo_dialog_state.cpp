@@ -1,5 +1,6 @@
 #include "add_todo_dialog_state.h"
 
+#include "controllers/todo_controller.h"
 #include "notices/neo_snackbar.h"
 #include "todo_common.h"
 
@@ -10,7 +11,7 @@ using namespace Qt::StringLiterals;
 namespace quendra {
 
 AddTodoDialogState::AddTodoDialogState(QObject *parent)
-    : QObject(parent)
+    : TodoStoreState(parent)
     , m_colorText(kInitialAddColorText)
 { }
 
@@ -49,7 +50,7 @@ QCoro::Task<bool> AddTodoDialogState::submitAndWait()
 {
     QPointer<AddTodoDialogState> self(this);
     setBusy(true);
-    const AddTodoResult result = co_await DoAddTodo(m_text, m_colorText);
+    const AddTodoResult result = co_await DoAddTodo(m_store, m_text, m_colorText);
     // A refused creation keeps the sheet and the typed lines, so nothing typed is lost.
     if (result == AddTodoResult::failed)
         showNeoSnack(u"提示"_s, u"添加任务失败"_s, true);
@@ -63,7 +64,7 @@ QCoro::Task<bool> AddTodoDialogState::submitAndWait()
 
 void AddTodoDialogState::addFromTemplates()
 {
-    openTemplatesAndRefresh();
+    openTemplatesAndRefresh(m_store);
 }
 
 } // namespace quendra

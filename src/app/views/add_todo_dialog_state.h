@@ -1,5 +1,7 @@
 #pragma once
 
+#include "todo_store_state.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -7,7 +9,7 @@
 namespace quendra {
 
 /// The add-task sheet's state: the typed text and the chosen colour text, and the add step.
-class AddTodoDialogState : public QObject
+class AddTodoDialogState : public TodoStoreState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -30,7 +32,7 @@ public:
     /// empty field, and not when the creation failed (the text stays and an error notice shows).
     Q_INVOKABLE void submit();
     /// "从模板添加" after the sheet has closed: the template screen, then a fresh fetch.
-    Q_INVOKABLE static void addFromTemplates();
+    Q_INVOKABLE void addFromTemplates();
 
     QCoro::Task<bool> submitAndWait();
 

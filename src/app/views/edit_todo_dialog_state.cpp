@@ -1,6 +1,5 @@
 #include "edit_todo_dialog_state.h"
 
-#include "controllers/store_registry.h"
 #include "controllers/todo_controller.h"
 #include "todo_common.h"
 #include "todo_handle.h"
@@ -13,7 +12,7 @@ using namespace Qt::StringLiterals;
 namespace quendra {
 
 EditTodoDialogState::EditTodoDialogState(QObject *parent)
-    : QObject(parent)
+    : TodoStoreState(parent)
 { }
 
 QVariant EditTodoDialogState::todoHandle() const
@@ -23,7 +22,14 @@ QVariant EditTodoDialogState::todoHandle() const
 
 void EditTodoDialogState::setTodo(const QVariant &todoOrId)
 {
-    open(todoFromHandleOrId(todoOrId));
+    m_given = todoOrId;
+    open(todoFromHandleOrId(todoOrId, m_store));
+}
+
+void EditTodoDialogState::attachStore(TodoController *store)
+{
+    if (!m_todo && store && m_given.isValid())
+        open(todoFromHandleOrId(m_given, store));
 }
 
 void EditTodoDialogState::open(TodoPtr todo)
@@ -124,7 +130,7 @@ TodoPtr EditTodoDialogState::buildRecord() const
 QCoro::Task<bool> EditTodoDialogState::save()
 {
     const TodoPtr record = buildRecord();
-    auto *store = StoreRegistry::instance().find<TodoController>();
+    QPointer<TodoController> store = m_store;
     if (!record || !store)
         co_return false;
     co_await store->updateTodo(record, false);

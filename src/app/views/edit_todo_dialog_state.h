@@ -1,6 +1,7 @@
 #pragma once
 
 #include "todo.h"
+#include "todo_store_state.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -11,7 +12,7 @@ namespace quendra {
 
 /// The task edit sheet's items: name, notes, sub-step text, colour text and level, taken from a
 /// task when the sheet opens and written back as a new record on save.
-class EditTodoDialogState : public QObject
+class EditTodoDialogState : public TodoStoreState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -68,9 +69,14 @@ Q_SIGNALS:
     /// The store answered a save; the sheet closes.
     void saved();
 
+protected:
+    void attachStore(TodoController *store) override;
+
 private:
     QCoro::Task<> runSave();
 
+    /// What setTodo was given, so an id given before the store is found once the store comes.
+    QVariant m_given;
     TodoPtr m_todo;
     QString m_name;
     QString m_content;

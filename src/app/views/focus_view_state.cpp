@@ -1,6 +1,5 @@
 #include "focus_view_state.h"
 
-#include "controllers/store_registry.h"
 #include "controllers/todo_controller.h"
 #include "focus_battle.h"
 #include "platform/clock.h"
@@ -39,21 +38,34 @@ void appendPreOrder(const std::optional<SubtaskList> &steps, SubtaskList &out, b
 } // namespace
 
 FocusViewState::FocusViewState(QObject *parent)
-    : QObject(parent)
-    , m_store(StoreRegistry::instance().find<TodoController>())
+    : FocusViewState(nullptr, parent)
+{
+}
+
+FocusViewState::FocusViewState(TodoController *store, QObject *parent)
+    : TodoStoreState(parent)
     , m_autoRead(AppSettings::instance().autoReadTask())
 {
     TtsHelper::init();
-    if (m_store) {
-        m_pointsShown = m_store->points();
-        connect(m_store, &TodoController::pointsChanged, this,
-            [this] { assign(this, m_pointsShown, m_store->points(), &FocusViewState::pointsShownChanged); });
-        connect(m_store->todosModel(), &ObservableList::changed, this, &FocusViewState::refresh);
-    }
+    setStore(store);
     m_tickTimer = Clock::instance().createTimer(this);
     m_tickTimer->setSingleShot(false);
     connect(m_tickTimer, &Timer::timeout, this, &FocusViewState::onTick);
     m_tickTimer->start(1000);
+}
+
+void FocusViewState::attachStore(TodoController *store)
+{
+    if (!store)
+        return;
+    assign(this, m_pointsShown, store->points(), &FocusViewState::pointsShownChanged);
+    connect(store, &TodoController::pointsChanged, this,
+        [this] { assign(this, m_pointsShown, m_store->points(), &FocusViewState::pointsShownChanged); });
+    connect(store->todosModel(), &ObservableList::changed, this, &FocusViewState::refresh);
+    // The title keeps the name the task had when the screen opened.
+    if (!m_openedTodo)
+        m_openedTodo = store->findById(m_todoId);
+    refresh();
 }
 
 FocusViewState::~FocusViewState()

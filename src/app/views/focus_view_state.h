@@ -2,6 +2,7 @@
 
 #include "platform/stopwatch.h"
 #include "todo.h"
+#include "todo_store_state.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -17,7 +18,7 @@ class TodoController;
 /// Focus mode's logic: the task's unfinished steps as monsters, the per-step clock, the attack
 /// and slash-kill timelines, speech, and the victory claim. FocusView.qml lays it out and
 /// animates the flags it exposes.
-class FocusViewState : public QObject
+class FocusViewState : public TodoStoreState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -53,6 +54,7 @@ class FocusViewState : public QObject
 
 public:
     explicit FocusViewState(QObject *parent = nullptr);
+    explicit FocusViewState(TodoController *store, QObject *parent = nullptr);
     ~FocusViewState() override;
 
     qint64 todoId() const { return m_todoId; }
@@ -131,12 +133,14 @@ Q_SIGNALS:
     void showSlashChanged();
     void claimingChanged();
 
+protected:
+    void attachStore(TodoController *store) override;
+
 private:
     void onTick();
     void speakStep(const QString &text);
     void showStep(const SubtaskPtr &step);
 
-    QPointer<TodoController> m_store;
     qint64 m_todoId = -1;
     TodoPtr m_openedTodo;
     TodoPtr m_todo;

@@ -1,6 +1,5 @@
 #include "home_view_state.h"
 
-#include "controllers/store_registry.h"
 #include "controllers/todo_controller.h"
 #include "platform/clock.h"
 #include "platform/platform_registry.h"
@@ -30,6 +29,25 @@ HomeViewState::HomeViewState(QObject *parent)
 {
 }
 
+HomeViewState::HomeViewState(TodoController *store, QObject *parent)
+    : QObject(parent)
+    , m_todos(store)
+{
+}
+
+TodoController *HomeViewState::store() const
+{
+    return m_todos;
+}
+
+void HomeViewState::setStore(TodoController *store)
+{
+    if (m_todos == store || m_started)
+        return;
+    m_todos = store;
+    Q_EMIT storeChanged();
+}
+
 HomeViewState::~HomeViewState() = default;
 
 void HomeViewState::start()
@@ -37,7 +55,6 @@ void HomeViewState::start()
     if (m_started)
         return;
     m_started = true;
-    m_todos = StoreRegistry::instance().find<TodoController>();
 
     if (m_refreshOnOpen && m_todos)
         m_todos->fetchAllTodos();

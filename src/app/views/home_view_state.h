@@ -25,6 +25,8 @@ class HomeViewState : public QObject, public QQmlParserStatus
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
+    /// The task store, handed over by the screen before it completes.
+    Q_PROPERTY(quendra::TodoController *store READ store WRITE setStore NOTIFY storeChanged)
     /// Fetch a fresh snapshot when the screen is created.
     Q_PROPERTY(bool refreshOnOpen READ refreshOnOpen WRITE setRefreshOnOpen NOTIFY refreshOnOpenChanged)
     /// The tabs as [{key, label, icon}]: "start" (not in minimal mode), "tasks", "rewards", "more".
@@ -53,7 +55,12 @@ public:
     static constexpr qint64 kResumeTipUsecs = 60'000'000;
 
     explicit HomeViewState(QObject *parent = nullptr);
+    explicit HomeViewState(TodoController *store, QObject *parent = nullptr);
     ~HomeViewState() override;
+
+    TodoController *store() const;
+    /// Taken once, before start().
+    void setStore(TodoController *store);
 
     void classBegin() override { }
     void componentComplete() override { start(); }
@@ -95,6 +102,7 @@ public:
     void _showTipFullscreen(int index);
 
 Q_SIGNALS:
+    void storeChanged();
     void refreshOnOpenChanged();
     void tabsChanged();
     void tabIndexChanged();

@@ -1,6 +1,5 @@
 #include "hourly_task_chart.h"
 
-#include "controllers/store_registry.h"
 #include "controllers/todo_controller.h"
 #include "platform/clock.h"
 
@@ -92,14 +91,10 @@ ChartSprites &chartSprites()
 
 HourlyTaskChart::HourlyTaskChart(QQuickItem *parent)
     : QQuickPaintedItem(parent)
-    , m_todos(StoreRegistry::instance().find<TodoController>())
 {
     setAntialiasing(true);
     setImplicitWidth(kColumns * 24 + (kColumns - 1) * kGap);
     setImplicitHeight(2 * 24 + kGap);
-    if (m_todos)
-        connect(m_todos->todosModel(), &ObservableList::changed, this, &HourlyTaskChart::recount);
-
     m_fade = new QVariantAnimation(this);
     m_fade->setStartValue(0.0);
     m_fade->setEndValue(qreal(kStaggerMs * 23 + kFadeMs));
@@ -108,6 +103,19 @@ HourlyTaskChart::HourlyTaskChart(QQuickItem *parent)
         m_fadeMs = value.toReal();
         update();
     });
+    recount();
+}
+
+void HourlyTaskChart::setStore(TodoController *store)
+{
+    if (m_todos == store)
+        return;
+    if (m_todos)
+        disconnect(m_todos->todosModel(), nullptr, this, nullptr);
+    m_todos = store;
+    if (m_todos)
+        connect(m_todos->todosModel(), &ObservableList::changed, this, &HourlyTaskChart::recount);
+    Q_EMIT storeChanged();
     recount();
 }
 

@@ -23,6 +23,8 @@ class HourlyTaskChart : public QQuickPaintedItem
     Q_OBJECT
     QML_ELEMENT
     /// The 24 counts of the last recount.
+    /// The task store whose completions are counted (`store: TodoController`).
+    Q_PROPERTY(quendra::TodoController *store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(QList<int> counts READ counts NOTIFY countsChanged)
     Q_PROPERTY(int currentHour READ currentHour NOTIFY countsChanged)
 
@@ -33,6 +35,9 @@ public:
     static constexpr int kStaggerMs = 10;
 
     explicit HourlyTaskChart(QQuickItem *parent = nullptr);
+
+    TodoController *store() const { return m_todos; }
+    void setStore(TodoController *store);
 
     QList<int> counts() const { return m_counts; }
     int currentHour() const { return m_currentHour; }
@@ -51,6 +56,7 @@ public:
     void paint(QPainter *painter) override;
 
 Q_SIGNALS:
+    void storeChanged();
     void countsChanged();
 
 protected:

@@ -1,7 +1,6 @@
 #include "login_view_state.h"
 
 #include "controllers/auth_controller.h"
-#include "controllers/store_registry.h"
 #include "navigation/navigator.h"
 #include "notices/neo_snackbar.h"
 #include "platform/clock.h"
@@ -25,6 +24,14 @@ void LoginViewState::setUserName(const QString &name)
     Q_EMIT userNameChanged();
 }
 
+void LoginViewState::setAuth(AuthController *auth)
+{
+    if (m_auth == auth)
+        return;
+    m_auth = auth;
+    Q_EMIT authChanged();
+}
+
 void LoginViewState::setPassword(const QString &password)
 {
     if (m_password == password)
@@ -45,7 +52,7 @@ QCoro::Task<> LoginViewState::_handleLogin()
         showNeoSnack(u"提示"_s, u"请填写完整信息"_s, true);
         co_return;
     }
-    QPointer<AuthController> auth = StoreRegistry::instance().find<AuthController>();
+    QPointer<AuthController> auth = m_auth;
     if (!auth || m_busy)
         co_return;
 

@@ -2,15 +2,20 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 namespace quendra {
+
+class AuthController;
 
 /// The sign-in screen's state: the two inputs and the sign-in button's busy and succeeded states.
 class LoginViewState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    /// The sign-in store (`auth: AuthController`).
+    Q_PROPERTY(quendra::AuthController *auth READ auth WRITE setAuth NOTIFY authChanged)
     Q_PROPERTY(QString userName READ userName WRITE setUserName NOTIFY userNameChanged)
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
     /// A sign-in request is running: the button shows a spinner and takes no taps.
@@ -23,6 +28,9 @@ public:
     static constexpr int kSuccessPauseMs = 500;
 
     explicit LoginViewState(QObject *parent = nullptr);
+
+    AuthController *auth() const { return m_auth; }
+    void setAuth(AuthController *auth);
 
     QString userName() const { return m_userName; }
     void setUserName(const QString &name);
@@ -41,6 +49,7 @@ public:
     QCoro::Task<> _handleLogin();
 
 Q_SIGNALS:
+    void authChanged();
     void userNameChanged();
     void passwordChanged();
     void busyChanged();
@@ -54,6 +63,7 @@ private:
     QString m_password;
     bool m_busy = false;
     bool m_succeeded = false;
+    QPointer<AuthController> m_auth;
 };
 
 } // namespace quendra

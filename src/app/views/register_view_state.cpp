@@ -1,7 +1,6 @@
 #include "register_view_state.h"
 
 #include "controllers/auth_controller.h"
-#include "controllers/store_registry.h"
 #include "navigation/navigator.h"
 #include "notices/neo_snackbar.h"
 #include "platform/clock.h"
@@ -24,6 +23,14 @@ void RegisterViewState::setUserName(const QString &name)
         return;
     m_userName = name;
     Q_EMIT userNameChanged();
+}
+
+void RegisterViewState::setAuth(AuthController *auth)
+{
+    if (m_auth == auth)
+        return;
+    m_auth = auth;
+    Q_EMIT authChanged();
 }
 
 void RegisterViewState::setPassword(const QString &password)
@@ -72,7 +79,7 @@ QCoro::Task<> RegisterViewState::_handleRegister()
     setBusy(true);
     co_await Clock::instance().sleep(kPauseMs);
     // Someone who left during the pause did not mean to create the account.
-    QPointer<AuthController> auth = StoreRegistry::instance().find<AuthController>();
+    QPointer<AuthController> auth = m_auth;
     if (!self || !auth) {
         if (self)
             self->setBusy(false);

@@ -2,9 +2,12 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 namespace quendra {
+
+class AuthController;
 
 /// The registration screen's state: three inputs, the button's busy and succeeded states and the
 /// password mismatch error. Declared inside the screen's root item, which it closes on success.
@@ -12,6 +15,8 @@ class RegisterViewState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    /// The sign-in store (`auth: AuthController`).
+    Q_PROPERTY(quendra::AuthController *auth READ auth WRITE setAuth NOTIFY authChanged)
     Q_PROPERTY(QString userName READ userName WRITE setUserName NOTIFY userNameChanged)
     /// Changing either password clears the mismatch error.
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
@@ -28,6 +33,9 @@ public:
     static constexpr int kNoticeDelayMs = 100;
 
     explicit RegisterViewState(QObject *parent = nullptr);
+
+    AuthController *auth() const { return m_auth; }
+    void setAuth(AuthController *auth);
 
     QString userName() const { return m_userName; }
     void setUserName(const QString &name);
@@ -47,6 +55,7 @@ public:
     QCoro::Task<> _handleRegister();
 
 Q_SIGNALS:
+    void authChanged();
     void userNameChanged();
     void passwordChanged();
     void confirmationChanged();
@@ -65,6 +74,7 @@ private:
     bool m_busy = false;
     bool m_succeeded = false;
     QString m_mismatchError;
+    QPointer<AuthController> m_auth;
 };
 
 } // namespace quendra

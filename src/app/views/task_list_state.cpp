@@ -1,6 +1,5 @@
 #include "task_list_state.h"
 
-#include "controllers/store_registry.h"
 #include "controllers/todo_controller.h"
 
 #include <algorithm>
@@ -8,11 +7,20 @@
 namespace quendra {
 
 TaskListState::TaskListState(QObject *parent)
-    : QObject(parent)
-    , m_store(StoreRegistry::instance().find<TodoController>())
+    : TaskListState(nullptr, parent)
 {
-    if (m_store)
-        connect(m_store->todosModel(), &ObservableList::changed, this, &TaskListState::rebuild);
+}
+
+TaskListState::TaskListState(TodoController *store, QObject *parent)
+    : TodoStoreState(parent)
+{
+    setStore(store);
+}
+
+void TaskListState::attachStore(TodoController *store)
+{
+    if (store)
+        connect(store->todosModel(), &ObservableList::changed, this, &TaskListState::rebuild);
     rebuild();
 }
 

@@ -2,6 +2,7 @@
 
 #include "task_section_model.h"
 #include "todo.h"
+#include "todo_store_state.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -14,7 +15,7 @@ class TodoController;
 
 /// The task list page's state: the now / later / completed sections built from the task store's
 /// `todos`, reordering by drag, and the sideways swipes.
-class TaskListState : public QObject
+class TaskListState : public TodoStoreState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -36,6 +37,7 @@ public:
     };
 
     explicit TaskListState(QObject *parent = nullptr);
+    explicit TaskListState(TodoController *store, QObject *parent = nullptr);
 
     /// The three sections of todos: open tasks with an id and status 0 (or none) under "now",
     /// open tasks with status 1 under "later", both by index descending (missing as 0), and
@@ -67,12 +69,14 @@ public:
 Q_SIGNALS:
     void refreshingChanged();
 
+protected:
+    void attachStore(TodoController *store) override;
+
 private:
     void rebuild();
     TaskSectionModel *model(int section);
     QCoro::Task<> runRefresh();
 
-    QPointer<TodoController> m_store;
     TaskSectionModel m_now;
     TaskSectionModel m_later;
     TaskSectionModel m_completed;

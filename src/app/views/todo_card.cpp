@@ -16,11 +16,6 @@ namespace quendra {
 
 namespace {
 
-TodoController *todoStore()
-{
-    return StoreRegistry::instance().find<TodoController>();
-}
-
 void callBack(QJSValue callback)
 {
     if (callback.isCallable())
@@ -53,9 +48,18 @@ TodoCard &TodoCard::instance()
 
 TodoCard *TodoCard::create(QQmlEngine *, QJSEngine *engine)
 {
-    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
-    instance().m_engine = engine;
-    return &instance();
+    TodoCard &card = instance();
+    QJSEngine::setObjectOwnership(&card, QJSEngine::CppOwnership);
+    card.m_engine = engine;
+    auto &stores = StoreRegistry::instance();
+    card.setStores(stores.find<TodoController>(), stores.find<TodoTemplateController>());
+    return &card;
+}
+
+void TodoCard::setStores(TodoController *todos, TodoTemplateController *templates)
+{
+    m_todos = todos;
+    m_templates = templates;
 }
 
 QVariantMap TodoCard::split(const QString &name)
@@ -64,10 +68,9 @@ QVariantMap TodoCard::split(const QString &name)
     return { { u"emoji"_s, parts.emoji }, { u"title"_s, parts.title } };
 }
 
-QVariant TodoCard::handleFor(qint64 id)
+QVariant TodoCard::handleFor(qint64 id) const
 {
-    TodoController *store = todoStore();
-    return store ? todoHandle(store->findById(id)) : QVariant();
+    return m_todos ? todoHandle(m_todos->findById(id)) : QVariant();
 }
 
 QVariantMap TodoCard::describe(const QVariant &handle)
@@ -110,10 +113,9 @@ TodoTemplate TodoCard::templateFrom(const Todo &todo)
 void TodoCard::moveToLater(const QVariant &handle)
 {
     const TodoPtr todo = todoFromHandle(handle);
-    TodoController *store = todoStore();
-    if (!todo || !todo->id || !store)
+    if (!todo || !todo->id || !m_todos)
         return;
-    store->updateTodo(laterRecord(*todo));
+    m_todos->updateTodo(laterRecord(*todo));
 }
 
 void TodoCard::saveAsTemplate(const QVariant &handle)
@@ -121,18 +123,17 @@ void TodoCard::saveAsTemplate(const QVariant &handle)
     const TodoPtr todo = todoFromHandle(handle);
     if (!todo || !todo->id)
         return;
-    if (auto *templates = StoreRegistry::instance().find<TodoTemplateController>())
-        templates->addTemplate(templateFrom(*todo));
+    if (m_templates)
+        m_templates->addTemplate(templateFrom(*todo));
     showNeoSnack(u"提示"_s, u"任务已保存为模板"_s, false, true);
 }
 
 void TodoCard::deleteTodo(const QVariant &handle, const QJSValue &changeCallback)
 {
     const TodoPtr todo = todoFromHandle(handle);
-    TodoController *store = todoStore();
-    if (!todo || !todo->id || !store)
+    if (!todo || !todo->id || !m_todos)
         return;
-    store->deleteTodo(*todo->id);
+    m_todos->deleteTodo(*todo->id);
     callBack(changeCallback);
 }
 
@@ -146,7 +147,7 @@ void TodoCard::toggleTodoCompletion(const QVariant &handle, const QJSValue &chan
 
 QCoro::Task<bool> TodoCard::toggleTodoCompletion(TodoPtr todo)
 {
-    TodoController *store = todoStore();
+    QPointer<TodoController> store = m_todos;
     if (!todo || !store)
         co_return false;
     co_return co_await store->updateTodo(reopenedRecord(*todo));

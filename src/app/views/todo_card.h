@@ -15,6 +15,9 @@ class QQmlEngine;
 
 namespace quendra {
 
+class TodoController;
+class TodoTemplateController;
+
 /// The task card's logic: the emoji/title split and the menu's actions. QML passes the card's
 /// record as the opaque handle of its row.
 class TodoCard : public QObject
@@ -25,12 +28,16 @@ class TodoCard : public QObject
 
 public:
     static TodoCard &instance();
+    /// QML's instance, given the registered stores.
     static TodoCard *create(QQmlEngine *, QJSEngine *);
+
+    /// The stores the menu's actions go to.
+    void setStores(TodoController *todos, TodoTemplateController *templates);
 
     /// {emoji, title} of a task name (emoji "" when the name has none).
     Q_INVOKABLE static QVariantMap split(const QString &name);
     /// The handle of the task with that id in the task store (undefined when there is none).
-    Q_INVOKABLE static QVariant handleFor(qint64 id);
+    Q_INVOKABLE QVariant handleFor(qint64 id) const;
     /// {hasId, completed, status} of a row's handle, what the menu's conditions read.
     Q_INVOKABLE static QVariantMap describe(const QVariant &todo);
 
@@ -44,7 +51,7 @@ public:
     Q_INVOKABLE void toggleTodoCompletion(const QVariant &todo, const QJSValue &changeCallback = {});
 
     /// Makes a completed task open again; the result of the store's update.
-    static QCoro::Task<bool> toggleTodoCompletion(TodoPtr todo);
+    QCoro::Task<bool> toggleTodoCompletion(TodoPtr todo);
 
     /// The record "移到以后" sends: the task's fields with status 1, open, no start time.
     static TodoPtr laterRecord(const Todo &todo);
@@ -58,6 +65,8 @@ private:
     QCoro::Task<> toggleThenCall(TodoPtr todo, QJSValue changeCallback);
 
     QPointer<QJSEngine> m_engine;
+    QPointer<TodoController> m_todos;
+    QPointer<TodoTemplateController> m_templates;
 };
 
 } // namespace quendra

@@ -1,7 +1,6 @@
 #include "todo_common.h"
 
 #include "ai/todo_ai.h"
-#include "controllers/store_registry.h"
 #include "controllers/todo_controller.h"
 #include "navigation/navigator.h"
 #include "platform/clock.h"
@@ -91,11 +90,10 @@ TodoList makeTodosFromText(const QString &text, const QString &colorText, const 
     return todos;
 }
 
-QCoro::Task<AddTodoResult> DoAddTodo(QString text, QString colorText)
+QCoro::Task<AddTodoResult> DoAddTodo(QPointer<TodoController> store, QString text, QString colorText)
 {
     if (text.isEmpty())
         co_return AddTodoResult::emptyText;
-    QPointer<TodoController> store = StoreRegistry::instance().find<TodoController>();
     const int index = nextBatchIndex(store ? store->todos() : TodoList());
     TodoList todos = makeTodosFromText(text, colorText, Clock::instance().now(), index);
     if (todos.isEmpty())
@@ -107,10 +105,10 @@ QCoro::Task<AddTodoResult> DoAddTodo(QString text, QString colorText)
     co_return created ? AddTodoResult::added : AddTodoResult::failed;
 }
 
-QCoro::Task<> openTemplatesAndRefresh()
+QCoro::Task<> openTemplatesAndRefresh(QPointer<TodoController> store)
 {
     co_await Navigator::instance().pushAndWait(u"TodoTemplateView"_s);
-    if (auto *store = StoreRegistry::instance().find<TodoController>())
+    if (store)
         store->fetchAllTodos();
 }
 

@@ -4,10 +4,13 @@
 
 #include <QColor>
 #include <QCoroTask>
+#include <QPointer>
 #include <QString>
 #include <optional>
 
 namespace quendra {
+
+class TodoController;
 
 /// The grey of an absent or unreadable colour text.
 inline constexpr QRgb kFallbackTaskColor = 0xFF9E9E9E;
@@ -37,10 +40,10 @@ enum class AddTodoResult {
 
 /// Makes one task per line in the given colour, tags them (emoji and level) and creates them in
 /// the task store.
-QCoro::Task<AddTodoResult> DoAddTodo(QString text, QString colorText);
+QCoro::Task<AddTodoResult> DoAddTodo(QPointer<TodoController> store, QString text, QString colorText);
 
 /// Opens the template screen, waits until the user leaves it, then starts a fresh fetch so the
 /// tasks added from templates show.
-QCoro::Task<> openTemplatesAndRefresh();
+QCoro::Task<> openTemplatesAndRefresh(QPointer<TodoController> store);
 
 } // namespace quendra

@@ -1,5 +1,6 @@
 #include "todo_detail_state.h"
 
+#include "controllers/todo_controller.h"
 #include "todo_common.h"
 #include "todo_handle.h"
 
@@ -8,13 +9,11 @@ using namespace Qt::StringLiterals;
 namespace quendra {
 
 namespace {
-// Backend creation times run this far behind the wall clock the user sees.
-constexpr qint64 kBackendOffsetSecs = 28800;
 constexpr QRgb kAccent = 0xFF4F8FD6;
 } // namespace
 
 TodoDetailState::TodoDetailState(QObject *parent)
-    : QObject(parent)
+    : TodoStoreState(parent)
 {
     show(nullptr);
 }
@@ -26,7 +25,14 @@ QVariant TodoDetailState::todoHandle() const
 
 void TodoDetailState::setTodo(const QVariant &todoOrId)
 {
-    show(todoFromHandleOrId(todoOrId));
+    m_given = todoOrId;
+    show(todoFromHandleOrId(todoOrId, m_store));
+}
+
+void TodoDetailState::attachStore(TodoController *store)
+{
+    if (!m_todo && store)
+        show(todoFromHandleOrId(m_given, store));
 }
 
 void TodoDetailState::show(TodoPtr todo)
@@ -36,7 +42,7 @@ void TodoDetailState::show(TodoPtr todo)
     const Todo &t = m_todo ? *m_todo : empty;
     m_title = t.name ? *t.name : u"Untitled Task"_s;
     m_content = t.content.value_or(QString());
-    m_createTimeText = t.createTime ? formatTime(t.createTime->addSecs(kBackendOffsetSecs)) : QString();
+    m_createTimeText = t.createTime ? formatTime(t.createTime->addSecs(kBackendClockOffsetSecs)) : QString();
     m_completeTimeText = t.completeTime ? formatTime(*t.completeTime) : QString();
     m_levelText = u"难度: "_s + (t.level ? QString::number(*t.level) : u"未设置"_s);
     m_pageColor = readColorText(t.color).value_or(QColor::fromRgba(kAccent));

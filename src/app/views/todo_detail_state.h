@@ -1,6 +1,7 @@
 #pragma once
 
 #include "todo.h"
+#include "todo_store_state.h"
 
 #include <QColor>
 #include <QObject>
@@ -11,11 +12,11 @@ namespace quendra {
 
 /// The read-only task page's content, taken once from the task it is given (later changes of
 /// the store do not show until it is opened again).
-class TodoDetailState : public QObject
+class TodoDetailState : public TodoStoreState
 {
     Q_OBJECT
     QML_ELEMENT
-    /// The task: a row's handle, or a task id looked up in the task store.
+    /// The task: a row's handle, or a task id looked up in the task store (`store`).
     Q_PROPERTY(QVariant todo READ todoHandle WRITE setTodo NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString content READ content NOTIFY changed)
@@ -47,6 +48,11 @@ public:
     QVariantList steps() const { return m_steps; }
 
     static QString formatTime(const DateTime &time);
+
+protected:
+    void attachStore(TodoController *store) override;
+
+public:
     static QVariantList stepTree(const std::optional<SubtaskList> &steps);
 
 Q_SIGNALS:
@@ -61,6 +67,8 @@ private:
     QString m_levelText;
     QColor m_pageColor;
     QVariantList m_steps;
+    /// What setTodo was given, so an id given before the store is found once the store comes.
+    QVariant m_given;
 };
 
 } // namespace quendra

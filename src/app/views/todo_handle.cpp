@@ -1,11 +1,10 @@
 #include "todo_handle.h"
 
-#include "controllers/store_registry.h"
 #include "controllers/todo_controller.h"
 
 namespace quendra {
 
-TodoPtr todoFromHandleOrId(const QVariant &todoOrId)
+TodoPtr todoFromHandleOrId(const QVariant &todoOrId, const TodoController *store)
 {
     if (TodoPtr todo = todoFromHandle(todoOrId))
         return todo;
@@ -13,7 +12,6 @@ TodoPtr todoFromHandleOrId(const QVariant &todoOrId)
         return nullptr;
     bool ok = false;
     const qint64 id = todoOrId.toLongLong(&ok);
-    auto *store = StoreRegistry::instance().find<TodoController>();
     return ok && store ? store->findById(id) : nullptr;
 }
 

@@ -19,7 +19,9 @@ inline TodoPtr todoFromHandle(const QVariant &handle)
     return handle.metaType() == QMetaType::fromType<TodoPtr>() ? handle.value<TodoPtr>() : nullptr;
 }
 
+class TodoController;
+
 /// The record in a handle, or the store's task with the id a number names; nullptr otherwise.
-TodoPtr todoFromHandleOrId(const QVariant &todoOrId);
+TodoPtr todoFromHandleOrId(const QVariant &todoOrId, const TodoController *store);
 
 } // namespace quendra

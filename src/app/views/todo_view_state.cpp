@@ -1,6 +1,5 @@
 #include "todo_view_state.h"
 
-#include "controllers/store_registry.h"
 #include "controllers/todo_controller.h"
 #include "navigation/navigator.h"
 #include "platform/clock.h"
@@ -22,13 +21,24 @@ QCoro::Task<> clearFocusSoon(QPointer<TodoController> store)
 } // namespace
 
 TodoViewState::TodoViewState(QObject *parent)
-    : QObject(parent)
-    , m_store(StoreRegistry::instance().find<TodoController>())
+    : TodoViewState(nullptr, parent)
 {
-    if (m_store) {
-        connect(m_store->todosModel(), &ObservableList::changed, this, &TodoViewState::refresh);
-        connect(m_store, &TodoController::isDecomposingChanged, this, &TodoViewState::decomposingChanged);
+}
+
+TodoViewState::TodoViewState(TodoController *store, QObject *parent)
+    : TodoStoreState(parent)
+{
+    setStore(store);
+}
+
+void TodoViewState::attachStore(TodoController *store)
+{
+    if (store) {
+        connect(store->todosModel(), &ObservableList::changed, this, &TodoViewState::refresh);
+        connect(store, &TodoController::isDecomposingChanged, this, &TodoViewState::decomposingChanged);
     }
+    refresh();
+    Q_EMIT decomposingChanged();
 }
 
 void TodoViewState::setTodoId(qint64 id)

@@ -3,6 +3,7 @@
 #include "ai/text_buffer.h"
 #include "step_list_model.h"
 #include "todo.h"
+#include "todo_store_state.h"
 
 #include <QColor>
 #include <QObject>
@@ -16,7 +17,7 @@ class TodoController;
 /// The task detail screen's state: the task found by id in the task store on every change, its
 /// top-level steps and progress, the step actions (tick, delete, reorder, rewrite) and the
 /// bottom bar's ways on. The screen owns the text buffer the decomposition streams into.
-class TodoViewState : public QObject
+class TodoViewState : public TodoStoreState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -41,6 +42,7 @@ class TodoViewState : public QObject
 
 public:
     explicit TodoViewState(QObject *parent = nullptr);
+    explicit TodoViewState(TodoController *store, QObject *parent = nullptr);
 
     qint64 todoId() const { return m_todoId; }
     void setTodoId(qint64 id);
@@ -89,12 +91,14 @@ Q_SIGNALS:
     void changed();
     void decomposingChanged();
 
+protected:
+    void attachStore(TodoController *store) override;
+
 private:
     void refresh();
     void save();
     SubtaskList *topLevel() const;
 
-    QPointer<TodoController> m_store;
     qint64 m_todoId = -1;
     TodoPtr m_todo;
     int m_total = 0;

@@ -1,7 +1,6 @@
 #include "user_info_view_state.h"
 
 #include "controllers/auth_controller.h"
-#include "controllers/store_registry.h"
 #include "global_config.h"
 
 #include <QPointer>
@@ -9,11 +8,6 @@
 using namespace Qt::StringLiterals;
 
 namespace quendra {
-
-namespace {
-// The backend's clock runs this far behind the user's.
-constexpr qint64 kBackendOffsetSecs = 8 * 3600;
-} // namespace
 
 UserInfoViewState::UserInfoViewState(QObject *parent)
     : QObject(parent)
@@ -24,6 +18,14 @@ UserInfoViewState::UserInfoViewState(QObject *parent)
 QString UserInfoViewState::userName() const
 {
     return userNameText(m_user);
+}
+
+void UserInfoViewState::setAuth(AuthController *auth)
+{
+    if (m_auth == auth)
+        return;
+    m_auth = auth;
+    Q_EMIT authChanged();
 }
 
 QString UserInfoViewState::registrationDate() const
@@ -46,7 +48,7 @@ QString UserInfoViewState::registrationDateText(const std::optional<User> &user)
 {
     if (!user || !user->createTime.isValid())
         return u"-"_s;
-    return user->createTime.addSecs(kBackendOffsetSecs).toIso8601String().left(10);
+    return user->createTime.addSecs(kBackendClockOffsetSecs).toIso8601String().left(10);
 }
 
 QString UserInfoViewState::descriptionText(const std::optional<User> &user)
@@ -57,8 +59,8 @@ QString UserInfoViewState::descriptionText(const std::optional<User> &user)
 
 void UserInfoViewState::signOut()
 {
-    if (auto *auth = StoreRegistry::instance().find<AuthController>())
-        auth->logout();
+    if (m_auth)
+        m_auth->logout();
 }
 
 void UserInfoViewState::reload()
@@ -69,7 +71,7 @@ void UserInfoViewState::reload()
 
 QCoro::Task<> UserInfoViewState::_saveDescription(QString text)
 {
-    QPointer<AuthController> auth = StoreRegistry::instance().find<AuthController>();
+    QPointer<AuthController> auth = m_auth;
     if (!auth)
         co_return;
     QPointer<UserInfoViewState> self = this;

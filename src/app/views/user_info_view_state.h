@@ -4,11 +4,14 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
 namespace quendra {
+
+class AuthController;
 
 /// The profile screen's state: the current user as of the screen's opening or its last
 /// description save, and the texts the screen shows for it.
@@ -16,6 +19,8 @@ class UserInfoViewState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    /// The sign-in store (`auth: AuthController`).
+    Q_PROPERTY(quendra::AuthController *auth READ auth WRITE setAuth NOTIFY authChanged)
     /// The trimmed name, or "未设置".
     Q_PROPERTY(QString userName READ userName NOTIFY userChanged)
     /// The registration day on the user's clock (backend time + 8 h) as YYYY-MM-DD, or "-".
@@ -25,6 +30,9 @@ class UserInfoViewState : public QObject
 
 public:
     explicit UserInfoViewState(QObject *parent = nullptr);
+
+    AuthController *auth() const { return m_auth; }
+    void setAuth(AuthController *auth);
 
     QString userName() const;
     QString registrationDate() const;
@@ -44,10 +52,12 @@ public:
     static QString descriptionText(const std::optional<User> &user);
 
 Q_SIGNALS:
+    void authChanged();
     void userChanged();
 
 private:
     std::optional<User> m_user;
+    QPointer<AuthController> m_auth;
 };
 
 } // namespace quendra

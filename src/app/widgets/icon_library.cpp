@@ -191,36 +191,52 @@ QPainterPath speaker()
     return soft(polyline({{4, 9.5}, {8, 9.5}, {13, 5}, {13, 19}, {8, 14.5}, {4, 14.5}}, true));
 }
 
-QPainterPath iconPath(const QString &n)
+QPainterPath calendar()
 {
-    if (n == u"info-outline")
+    return join({stroke(roundRect(4, 5.5, 16, 15, 2.5)), line(4, 10.2, 20, 10.2), line(8, 3.5, 8, 7),
+                 line(16, 3.5, 16, 7)});
+}
+
+// Every icon, once: its name and how it is drawn. names() lists them in this order.
+const std::pair<QStringView, QPainterPath (*)()> kIcons[] = {
+    {u"info-outline", [] {
         return join({ring(12, 12, 9), infoMarks()});
-    if (n == u"info")
+     }},
+    {u"info", [] {
         return circle(12, 12, 10).subtracted(infoMarks());
-    if (n == u"check-circle")
+     }},
+    {u"check-circle", [] {
         return circle(12, 12, 10).subtracted(smallCheck());
-    if (n == u"check-circle-outline")
+     }},
+    {u"check-circle-outline", [] {
         return join({ring(12, 12, 9), smallCheck()});
-    if (n == u"error-outline")
+     }},
+    {u"error-outline", [] {
         return join({ring(12, 12, 9), errorMarks()});
-    if (n == u"error")
+     }},
+    {u"error", [] {
         return circle(12, 12, 10).subtracted(errorMarks());
-    if (n == u"help-outline") {
+     }},
+    {u"help-outline", [] {
         QPainterPath q;
         q.moveTo(9.4, 9.6);
         q.cubicTo(9.4, 6.2, 14.6, 6.2, 14.6, 9.4);
         q.cubicTo(14.6, 11.4, 12, 11.6, 12, 13.8);
         return join({ring(12, 12, 9), stroke(q), circle(12, 16.9, 1.25)});
-    }
-    if (n == u"close")
+     }},
+    {u"close", [] {
         return join({line(6.5, 6.5, 17.5, 17.5, 2.2), line(17.5, 6.5, 6.5, 17.5, 2.2)});
-    if (n == u"check")
+     }},
+    {u"check", [] {
         return checkMark();
-    if (n == u"plus")
+     }},
+    {u"plus", [] {
         return join({line(12, 5, 12, 19, 2.2), line(5, 12, 19, 12, 2.2)});
-    if (n == u"minus")
+     }},
+    {u"minus", [] {
         return line(5, 12, 19, 12, 2.2);
-    if (n == u"rocket") {
+     }},
+    {u"rocket", [] {
         QPainterPath body;
         body.moveTo(12, 2.4);
         body.cubicTo(15.8, 5, 17, 9.2, 16.3, 15.2);
@@ -231,67 +247,87 @@ QPainterPath iconPath(const QString &n)
                                         soft(polyline({{16, 10.6}, {19.4, 14.4}, {19.4, 18.2}, {15.6, 15.9}}, true))});
         const QPainterPath flame = soft(polyline({{10, 16.9}, {14, 16.9}, {12, 21.8}}, true), 1.4);
         return join({soft(body).subtracted(circle(12, 9.3, 1.9)), fins, flame});
-    }
-    if (n == u"bolt")
+     }},
+    {u"bolt", [] {
         return soft(polyline({{13.5, 2}, {4.5, 13.6}, {11, 13.6}, {10.2, 22}, {19.5, 10.2}, {12.8, 10.2}}, true));
-    if (n == u"person")
+     }},
+    {u"person", [] {
         return person();
-    if (n == u"person-add")
+     }},
+    {u"person-add", [] {
         return join({moved(person(), -2.5, 0), line(19.5, 7, 19.5, 13, 1.9), line(16.5, 10, 22.5, 10, 1.9)});
-    if (n == u"lock")
+     }},
+    {u"lock", [] {
         return lock();
-    if (n == u"lock-clock") {
+     }},
+    {u"lock-clock", [] {
         const QPainterPath base = moved(lock(), -1.5, -1.5, 0.92).subtracted(circle(17.5, 17.5, 6.2));
         return join({base, ring(17.5, 17.5, 4.6, 1.7), stroke(polyline({{17.5, 15.2}, {17.5, 17.7}, {19.2, 18.8}}), 1.6)});
-    }
-    if (n == u"arrow-back")
+     }},
+    {u"arrow-back", [] {
         return rotated(arrowRight(), 180);
-    if (n == u"arrow-forward")
+     }},
+    {u"arrow-forward", [] {
         return arrowRight();
-    if (n == u"arrow-upward")
+     }},
+    {u"arrow-upward", [] {
         return rotated(arrowRight(), -90);
-    if (n == u"arrow-downward")
+     }},
+    {u"arrow-downward", [] {
         return rotated(arrowRight(), 90);
-    if (n == u"chevron-right")
+     }},
+    {u"chevron-right", [] {
         return chevronRight();
-    if (n == u"chevron-left")
+     }},
+    {u"chevron-left", [] {
         return rotated(chevronRight(), 180);
-    if (n == u"expand-more")
+     }},
+    {u"expand-more", [] {
         return rotated(chevronRight(), 90);
-    if (n == u"expand-less")
+     }},
+    {u"expand-less", [] {
         return rotated(chevronRight(), -90);
-    if (n == u"more-vert")
+     }},
+    {u"more-vert", [] {
         return join({circle(12, 5.5, 1.9), circle(12, 12, 1.9), circle(12, 18.5, 1.9)});
-    if (n == u"more-horiz")
+     }},
+    {u"more-horiz", [] {
         return join({circle(5.5, 12, 1.9), circle(12, 12, 1.9), circle(18.5, 12, 1.9)});
-    if (n == u"search")
+     }},
+    {u"search", [] {
         return join({ring(10.5, 10.5, 6.2), line(15.3, 15.3, 20, 20, 2.2)});
-    if (n == u"undo") {
+     }},
+    {u"undo", [] {
         QPainterPath p;
         p.moveTo(5, 9.5);
         p.lineTo(14.5, 9.5);
         p.arcTo(QRectF(9, 9.5, 11, 11), 90, -180);
         p.lineTo(8, 20.5);
         return join({stroke(p), stroke(polyline({{9, 5}, {4.5, 9.5}, {9, 14}}))});
-    }
-    if (n == u"refresh") {
+     }},
+    {u"refresh", [] {
         const QPainterPath head = stroke(polyline({{15.2, 3.6}, {18.6, 6.3}, {15.4, 9.3}}));
         return join({stroke(arc(12, 12, 7, 50, 290)), head});
-    }
-    if (n == u"clock")
+     }},
+    {u"clock", [] {
         return join({ring(12, 12, 9), stroke(polyline({{12, 7}, {12, 12}, {15.5, 14}}))});
-    if (n == u"timer")
+     }},
+    {u"timer", [] {
         return join({ring(12, 13.5, 7.5), line(12, 13.5, 12, 9.5), line(9.5, 3, 14.5, 3), line(18.2, 6.8, 19.6, 5.4)});
-    if (n == u"edit")
+     }},
+    {u"edit", [] {
         return pencil();
-    if (n == u"save")
+     }},
+    {u"save", [] {
         return join({stroke(polyline({{4, 14}, {4, 19.5}, {20, 19.5}, {20, 14}})), line(12, 4, 12, 14.5),
                      stroke(polyline({{8, 10.5}, {12, 14.5}, {16, 10.5}}))});
-    if (n == u"delete-outline")
+     }},
+    {u"delete-outline", [] {
         return join({line(4, 6.5, 20, 6.5), stroke(polyline({{9, 6.5}, {9.6, 3.8}, {14.4, 3.8}, {15, 6.5}})),
                      stroke(polyline({{6, 6.5}, {7, 20.2}, {17, 20.2}, {18, 6.5}})), line(10, 10, 10, 16.5),
                      line(14, 10, 14, 16.5)});
-    if (n == u"trophy") {
+     }},
+    {u"trophy", [] {
         QPainterPath cup;
         cup.moveTo(7, 3.5);
         cup.lineTo(17, 3.5);
@@ -300,18 +336,21 @@ QPainterPath iconPath(const QString &n)
         cup.closeSubpath();
         return join({soft(cup), stroke(arc(6.5, 7.8, 3, 90, 180), 1.8), stroke(arc(17.5, 7.8, 3, 90, -180), 1.8),
                      roundRect(10.8, 14, 2.4, 4.5, 0.5), roundRect(7.5, 18.3, 9, 2.6, 1)});
-    }
-    if (n == u"grid")
+     }},
+    {u"grid", [] {
         return join({stroke(roundRect(3.5, 3.5, 7, 7, 1.8)), stroke(roundRect(13.5, 3.5, 7, 7, 1.8)),
                      stroke(roundRect(3.5, 13.5, 7, 7, 1.8)), stroke(roundRect(13.5, 13.5, 7, 7, 1.8))});
-    if (n == u"home")
+     }},
+    {u"home", [] {
         return join({stroke(polyline({{3.5, 11}, {12, 3.8}, {20.5, 11}})),
                      stroke(polyline({{6, 9.5}, {6, 20}, {18, 20}, {18, 9.5}})),
                      stroke(polyline({{10, 20}, {10, 14.5}, {14, 14.5}, {14, 20}}))});
-    if (n == u"list")
+     }},
+    {u"list", [] {
         return join({line(9.5, 6.5, 20, 6.5), line(9.5, 12, 20, 12), line(9.5, 17.5, 20, 17.5), circle(5, 6.5, 1.5),
                      circle(5, 12, 1.5), circle(5, 17.5, 1.5)});
-    if (n == u"gift") {
+     }},
+    {u"gift", [] {
         QPainterPath left;
         left.moveTo(12, 7.5);
         left.cubicTo(10.5, 2.5, 5.5, 3.8, 8.4, 7.5);
@@ -320,8 +359,8 @@ QPainterPath iconPath(const QString &n)
         right.cubicTo(13.5, 2.5, 18.5, 3.8, 15.6, 7.5);
         return join({stroke(roundRect(5, 11, 14, 9.5, 1.5)), stroke(roundRect(3.5, 7.5, 17, 3.5, 1)),
                      line(12, 7.5, 12, 20.5), stroke(left, 1.8), stroke(right, 1.8)});
-    }
-    if (n == u"gift-card") {
+     }},
+    {u"gift-card", [] {
         // A card with a ribbon off-centre and its bow on the top edge.
         QPainterPath left;
         left.moveTo(8.5, 7);
@@ -331,27 +370,33 @@ QPainterPath iconPath(const QString &n)
         right.cubicTo(10.6, 2.6, 14.4, 5.4, 11, 7);
         return join({stroke(roundRect(3, 7, 18, 13, 2.2)), line(3, 12.5, 21, 12.5, 1.8), line(8.5, 7, 8.5, 20, 1.8),
                      stroke(left, 1.6), stroke(right, 1.6)});
-    }
-    if (n == u"settings")
+     }},
+    {u"settings", [] {
         return gear();
-    if (n == u"calendar")
-        return join({stroke(roundRect(4, 5.5, 16, 15, 2.5)), line(4, 10.2, 20, 10.2), line(8, 3.5, 8, 7),
-                     line(16, 3.5, 16, 7)});
-    if (n == u"calendar-day")
-        return join({iconPath(u"calendar"_s), roundRect(7.5, 13, 4.5, 4.5, 1)});
-    if (n == u"star")
+     }},
+    {u"calendar", &calendar},
+    {u"calendar-day", [] {
+        return join({calendar(), roundRect(7.5, 13, 4.5, 4.5, 1)});
+     }},
+    {u"star", [] {
         return soft(star());
-    if (n == u"star-outline")
+     }},
+    {u"star-outline", [] {
         return stroke(star(), 1.8);
-    if (n == u"play")
+     }},
+    {u"play", [] {
         return soft(polyline({{8, 5}, {19, 12}, {8, 19}}, true), 2);
-    if (n == u"pause")
+     }},
+    {u"pause", [] {
         return join({roundRect(6.5, 5, 3.8, 14, 1.2), roundRect(13.7, 5, 3.8, 14, 1.2)});
-    if (n == u"document")
+     }},
+    {u"document", [] {
         return document();
-    if (n == u"note-edit")
+     }},
+    {u"note-edit", [] {
         return join({moved(document(), -2, 0).subtracted(circle(17.5, 17.5, 5.5)), moved(pencil(), 11.5, 11.5, 0.5)});
-    if (n == u"lightbulb") {
+     }},
+    {u"lightbulb", [] {
         QPainterPath bulb;
         bulb.moveTo(9.2, 16.5);
         bulb.cubicTo(9.2, 14, 6, 12.8, 6, 9);
@@ -359,46 +404,44 @@ QPainterPath iconPath(const QString &n)
         bulb.cubicTo(18, 12.8, 14.8, 14, 14.8, 16.5);
         bulb.closeSubpath();
         return join({stroke(bulb), line(9.5, 19.5, 14.5, 19.5), line(10.5, 22, 13.5, 22)});
-    }
-    if (n == u"sparkle")
+     }},
+    {u"sparkle", [] {
         return join({fourPointStar(10, 13.5, 8), fourPointStar(18.5, 5.5, 3.5)});
-    if (n == u"inbox")
+     }},
+    {u"inbox", [] {
         return join({stroke(roundRect(4, 4.5, 16, 15, 2.5)),
                      stroke(polyline({{4, 13.5}, {8.5, 13.5}, {9.8, 16}, {14.2, 16}, {15.5, 13.5}, {20, 13.5}}))});
-    if (n == u"layers")
+     }},
+    {u"layers", [] {
         return join({stroke(polyline({{12, 3.5}, {20.5, 8.5}, {12, 13.5}, {3.5, 8.5}}, true)),
                      stroke(polyline({{3.5, 12.8}, {12, 17.8}, {20.5, 12.8}})),
                      stroke(polyline({{3.5, 16.5}, {12, 21.3}, {20.5, 16.5}}))});
-    if (n == u"coin")
+     }},
+    {u"coin", [] {
         return join({ring(12, 12, 9), ring(12, 12, 5.5, 1.6), line(12, 9.5, 12, 14.5, 1.6)});
-    if (n == u"volume-up")
+     }},
+    {u"volume-up", [] {
         return join({speaker(), stroke(arc(13, 12, 3.5, -50, 100)), stroke(arc(13, 12, 7, -50, 100))});
-    if (n == u"volume-off")
+     }},
+    {u"volume-off", [] {
         return join({speaker(), line(16, 9, 21, 14.5), line(21, 9, 16, 14.5)});
-    if (n == u"drag-handle")
+     }},
+    {u"drag-handle", [] {
         return join({circle(9, 6, 1.7), circle(15, 6, 1.7), circle(9, 12, 1.7), circle(15, 12, 1.7),
                      circle(9, 18, 1.7), circle(15, 18, 1.7)});
-    if (n == u"checkbox-blank")
+     }},
+    {u"checkbox-blank", [] {
         return stroke(roundRect(4, 4, 16, 16, 3));
-    if (n == u"checkbox-checked")
+     }},
+    {u"checkbox-checked", [] {
         return roundRect(3, 3, 18, 18, 3.5).subtracted(smallCheck());
-    if (n == u"logout")
+     }},
+    {u"logout", [] {
         return join({stroke(polyline({{10, 4}, {5, 4}, {5, 20}, {10, 20}})), line(9.5, 12, 20, 12),
                      stroke(polyline({{16, 8}, {20, 12}, {16, 16}}))});
-    return {};
-}
-
-const QStringList kNames = {
-    u"info-outline"_s, u"info"_s, u"check-circle"_s, u"check-circle-outline"_s, u"error-outline"_s, u"error"_s,
-    u"help-outline"_s, u"close"_s, u"check"_s, u"plus"_s, u"minus"_s, u"rocket"_s, u"bolt"_s, u"person"_s,
-    u"person-add"_s, u"lock"_s, u"lock-clock"_s, u"arrow-back"_s, u"arrow-forward"_s, u"arrow-upward"_s,
-    u"arrow-downward"_s, u"chevron-left"_s, u"chevron-right"_s, u"expand-more"_s, u"expand-less"_s,
-    u"more-vert"_s, u"more-horiz"_s, u"search"_s, u"undo"_s, u"refresh"_s, u"clock"_s, u"timer"_s, u"edit"_s,
-    u"save"_s, u"delete-outline"_s, u"trophy"_s, u"grid"_s, u"home"_s, u"list"_s, u"gift"_s, u"gift-card"_s, u"settings"_s,
-    u"calendar"_s, u"calendar-day"_s, u"star"_s, u"star-outline"_s, u"play"_s, u"pause"_s, u"document"_s,
-    u"note-edit"_s, u"lightbulb"_s, u"sparkle"_s, u"inbox"_s, u"layers"_s, u"coin"_s, u"volume-up"_s,
-    u"volume-off"_s, u"drag-handle"_s, u"checkbox-blank"_s, u"checkbox-checked"_s, u"logout"_s,
+     }},
 };
+
 
 } // namespace
 
@@ -410,14 +453,23 @@ QPainterPath path(const QString &name)
     auto it = paths.constFind(name);
     if (it != paths.constEnd())
         return *it;
-    const QPainterPath p = iconPath(name);
+    QPainterPath p;
+    for (const auto &[iconName, draw] : kIcons) {
+        if (iconName == name) {
+            p = draw();
+            break;
+        }
+    }
     paths.insert(name, p);
     return p;
 }
 
 QStringList names()
 {
-    return kNames;
+    QStringList out;
+    for (const auto &icon : kIcons)
+        out.append(icon.first.toString());
+    return out;
 }
 
 QImage render(const QString &name, int pixels, const QColor &color)

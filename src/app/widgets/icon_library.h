@@ -8,7 +8,7 @@
 namespace quendra {
 
 /// The kit's icons, drawn in code on a 24 × 24 grid as fill paths (strokes already widened).
-/// Add an icon by adding a case to iconPath() in icon_library.cpp.
+/// Add an icon by adding an entry to the kIcons table in icon_library.cpp.
 namespace IconLibrary {
 
 /// The path of the named icon, empty for an unknown name.

@@ -21,6 +21,8 @@ NeoSheet {
     AddTodoDialogState {
         id: addState
 
+        store: TodoController
+
         onBusyChanged: busy ? busyLayer.open() : busyLayer.close()
         onFinished: closeSheet => {
             if (closeSheet)

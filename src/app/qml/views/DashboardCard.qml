@@ -47,6 +47,7 @@ NeoSurface {
 
             sourceComponent: HourlyTaskChart {
                 objectName: "hourlyChart"
+                store: TodoController
             }
         }
     }

@@ -23,6 +23,8 @@ NeoSheet {
     EditTodoDialogState {
         id: editState
 
+        store: TodoController
+
         todo: sheet.todo
         onSaved: sheet.close()
     }

@@ -15,6 +15,8 @@ Item {
     FocusViewState {
         id: focusState
 
+        store: TodoController
+
         todoId: root.todoId
     }
 

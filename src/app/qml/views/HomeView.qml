@@ -43,6 +43,8 @@ Item {
     HomeViewState {
         id: viewState
 
+        store: TodoController
+
         refreshOnOpen: view.refreshOnOpen
         onTabsChanged: if (pages.ready)
             view._rebuildPages()

@@ -11,6 +11,8 @@ Item {
 
     LoginViewState {
         id: viewState
+
+        auth: AuthController
     }
 
     Flickable {

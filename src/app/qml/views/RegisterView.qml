@@ -11,6 +11,8 @@ Item {
 
     RegisterViewState {
         id: viewState
+
+        auth: AuthController
     }
 
     // Title bar without title: only the way back.

@@ -134,6 +134,8 @@ Item {
 
     TaskListState {
         id: listState
+
+        store: TodoController
     }
 
     Rectangle {

@@ -16,6 +16,8 @@ Item {
     TodoDetailState {
         id: detail
 
+        store: TodoController
+
         todo: page.todo
     }
 

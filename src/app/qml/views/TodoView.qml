@@ -22,6 +22,8 @@ Item {
     TodoViewState {
         id: viewState
 
+        store: TodoController
+
         todoId: view.todoId
     }
 

@@ -61,6 +61,8 @@ Item {
 
     UserInfoViewState {
         id: viewState
+
+        auth: AuthController
     }
 
     Flickable {

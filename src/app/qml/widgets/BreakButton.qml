@@ -16,6 +16,8 @@ Item {
     BreakButtonState {
         id: logic
 
+        store: TodoController
+
         todoId: root.todoId
         buffer: root.buffer
     }

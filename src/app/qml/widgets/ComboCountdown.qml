@@ -16,6 +16,8 @@ Item {
 
     ComboCountdownState {
         id: countdown
+
+        store: TodoController
     }
 
     Row {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "text_buffer.h"
+#include "ai/text_buffer.h"
+#include "todo_store_state.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -14,7 +15,7 @@ class TodoController;
 /// The break-down panel's logic: streams a decomposition of the task into the screen's buffer
 /// and stores the lines as the task's sub-steps. The store's isDecomposing flag keeps every
 /// panel from starting a second one meanwhile.
-class BreakButtonState : public QObject
+class BreakButtonState : public TodoStoreState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -43,8 +44,10 @@ Q_SIGNALS:
     void bufferChanged();
     void decomposingChanged();
 
+protected:
+    void attachStore(TodoController *store) override;
+
 private:
-    QPointer<TodoController> m_store;
     qint64 m_todoId = -1;
     QPointer<TextBuffer> m_buffer;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "todo_store_state.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -11,7 +13,7 @@ class TodoController;
 
 /// How many tasks the current combo holds and how long it stays alive, refreshed every second
 /// and whenever the task list changes.
-class ComboCountdownState : public QObject
+class ComboCountdownState : public TodoStoreState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -28,6 +30,7 @@ public:
     static constexpr int warningSeconds = 300;
 
     explicit ComboCountdownState(QObject *parent = nullptr);
+    explicit ComboCountdownState(TodoController *store, QObject *parent = nullptr);
 
     int remainingSeconds() const { return m_remainingSeconds; }
     int comboCount() const { return m_comboCount; }
@@ -44,11 +47,13 @@ Q_SIGNALS:
     void comboCountChanged();
     void shownChanged();
 
+protected:
+    void attachStore(TodoController *store) override;
+
 private:
     void _updateCombo();
     void _set(int *field, int value, void (ComboCountdownState::*signal)());
 
-    QPointer<TodoController> m_todos;
     Timer *m_timer = nullptr;
     int m_remainingSeconds = 0;
     int m_comboCount = 0;

@@ -7,6 +7,20 @@
 
 namespace quendra {
 
+class Random;
+
+/// The arguments of a reward payout; the defaults are those of a small success.
+struct SmallReward
+{
+    int comboCount = 0;
+    bool isShowPointAnimation = true;
+    bool isTaskCompletion = false;
+    int min = 1;
+    int max = 1000;
+    /// The confetti's lifetime in animation frames.
+    int tick = 300;
+};
+
 /// The arithmetic of completion rewards: base pay by level, the combo chain and rounding.
 namespace rewards {
 
@@ -31,6 +45,9 @@ struct TaskPay
     qint64 max = 0;
 };
 TaskPay taskPay(std::optional<int> level, int comboCount);
+
+/// An amount drawn uniformly from [min, max] (min when max is not above it).
+qint64 drawAmount(int min, int max, Random &random);
 
 } // namespace rewards
 

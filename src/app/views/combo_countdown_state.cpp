@@ -1,29 +1,37 @@
 #include "combo_countdown_state.h"
 
-#include "completion_rewards.h"
-#include "controllers/store_registry.h"
 #include "controllers/todo_controller.h"
 #include "platform/clock.h"
+#include "scoring/completion_rewards.h"
 
 using namespace Qt::StringLiterals;
 
 namespace quendra {
 
 ComboCountdownState::ComboCountdownState(QObject *parent)
-    : QObject(parent)
-    , m_todos(StoreRegistry::instance().find<TodoController>())
+    : ComboCountdownState(nullptr, parent)
 {
-    if (m_todos)
-        connect(m_todos->todosModel(), &ObservableList::changed, this, [this] {
+}
+
+ComboCountdownState::ComboCountdownState(TodoController *store, QObject *parent)
+    : TodoStoreState(parent)
+{
+    setStore(store);
+    m_timer = Clock::instance().createTimer(this);
+    m_timer->setSingleShot(false);
+    connect(m_timer, &Timer::timeout, this, &ComboCountdownState::_updateRemainingTime);
+    m_timer->start(1000);
+}
+
+void ComboCountdownState::attachStore(TodoController *store)
+{
+    if (store)
+        connect(store->todosModel(), &ObservableList::changed, this, [this] {
             _updateRemainingTime();
             _updateCombo();
         });
     _updateRemainingTime();
     _updateCombo();
-    m_timer = Clock::instance().createTimer(this);
-    m_timer->setSingleShot(false);
-    connect(m_timer, &Timer::timeout, this, &ComboCountdownState::_updateRemainingTime);
-    m_timer->start(1000);
 }
 
 QString ComboCountdownState::_formatTime(int secs)
@@ -33,7 +41,7 @@ QString ComboCountdownState::_formatTime(int secs)
 
 void ComboCountdownState::_updateRemainingTime()
 {
-    const std::optional<DateTime> latest = m_todos ? rewards::latestCompletion(m_todos->todos()) : std::nullopt;
+    const std::optional<DateTime> latest = m_store ? rewards::latestCompletion(m_store->todos()) : std::nullopt;
     int remaining = rewards::comboWindowSeconds;
     if (latest) {
         // Whole seconds, truncated toward zero.
@@ -46,7 +54,7 @@ void ComboCountdownState::_updateRemainingTime()
 
 void ComboCountdownState::_updateCombo()
 {
-    _set(&m_comboCount, m_todos ? m_todos->_getComboCount() : 0, &ComboCountdownState::comboCountChanged);
+    _set(&m_comboCount, m_store ? m_store->_getComboCount() : 0, &ComboCountdownState::comboCountChanged);
 }
 
 void ComboCountdownState::_set(int *field, int value, void (ComboCountdownState::*signal)())

@@ -1,18 +1,20 @@
 #include "break_button_state.h"
 
-#include "controllers/store_registry.h"
+#include "ai/decompose.h"
 #include "controllers/todo_controller.h"
-#include "decompose.h"
-#include "text_buffer.h"
 
 namespace quendra {
 
 BreakButtonState::BreakButtonState(QObject *parent)
-    : QObject(parent)
-    , m_store(StoreRegistry::instance().find<TodoController>())
+    : TodoStoreState(parent)
 {
-    if (m_store)
-        connect(m_store, &TodoController::isDecomposingChanged, this, &BreakButtonState::decomposingChanged);
+}
+
+void BreakButtonState::attachStore(TodoController *store)
+{
+    if (store)
+        connect(store, &TodoController::isDecomposingChanged, this, &BreakButtonState::decomposingChanged);
+    Q_EMIT decomposingChanged();
 }
 
 void BreakButtonState::setTodoId(qint64 id)

@@ -3,10 +3,13 @@ import QtQuick
 import QtQuick.Controls
 import Quendra
 
-// Developer gallery (`quendra --gallery`): every control of the kit in every state, so one
-// screenshot shows the whole kit. Not reachable from the app.
+// Developer gallery: every control of the kit in every state, so one screenshot shows the whole
+// kit (`tools/qml-screenshot tools/qml_preview/scenes/GalleryScene.qml kit.png`).
 Item {
     id: gallery
+
+    width: 1280
+    height: 1720
 
     property string pickedColor: "4293037196"
     property string pickedDarkColor: NeoColors.colorText("#4F8FD6")

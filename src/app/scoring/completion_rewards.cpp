@@ -1,6 +1,9 @@
 #include "completion_rewards.h"
 
+#include "platform/clock.h"
+
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace quendra::rewards {
@@ -63,6 +66,12 @@ TaskPay taskPay(std::optional<int> level, int comboCount)
     const qint64 b = roundHalfAwayFromZero(comboCount * a * 0.5);
     const qint64 c = roundHalfAwayFromZero(a * 0.8);
     return { b + c, b + a };
+}
+
+qint64 drawAmount(int min, int max, Random &random)
+{
+    const qint64 span = qint64(max) - min;
+    return min + (span > 0 ? random.nextInt(int(std::min<qint64>(span + 1, INT_MAX))) : 0);
 }
 
 } // namespace quendra::rewards

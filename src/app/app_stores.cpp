@@ -1,0 +1,49 @@
+#include "app_stores.h"
+
+#include "controllers/auth_controller.h"
+#include "controllers/reward_controller.h"
+#include "controllers/snapshot_sync.h"
+#include "controllers/todo_controller.h"
+#include "controllers/todo_template_controller.h"
+#include "global_config.h"
+#include "navigation/navigator.h"
+#include "net/backend_client.h"
+#include "rewards/celebration_director.h"
+
+#include <QPointer>
+
+namespace quendra {
+
+AppStores::AppStores(QObject *parent)
+    : QObject(parent)
+    , auth(new AuthController(this))
+    , todos(new TodoController(this))
+    , rewards(new RewardController(this))
+    , templates(new TodoTemplateController(this))
+    , sync(new SnapshotSync(todos, rewards, templates, this))
+    , celebrations(new CelebrationDirector(this))
+{
+    auto &client = BackendClient::instance();
+    client.setTokenSource([auth = QPointer<AuthController>(auth)] { return auth ? auth->token() : QString(); });
+    // A new token is a new session: answers meant for the previous one are dropped.
+    connect(auth, &AuthController::tokenChanged, this, [] { BackendClient::instance().endSession(); });
+    // Before the navigation's own reaction, so the sign-in screen never sees the old account.
+    connect(auth, &AuthController::loggedOut, this, &AppStores::forgetAccount);
+
+    todos->setRewardStore(rewards);
+    todos->setSnapshotSync(sync);
+    connect(rewards, &RewardController::pointsDeducted, todos, &TodoController::setPoints);
+    connect(todos, &TodoController::rewardPaid, celebrations, &CelebrationDirector::celebrate);
+    connect(todos, &TodoController::taskCompleted, this, [] { Navigator::instance().goBackOneStep(); });
+}
+
+void AppStores::forgetAccount()
+{
+    todos->clearAccount();
+    rewards->clearAccount();
+    templates->templatesModel()->clear();
+    GlobalConfig::instance().setCurrentUser(std::nullopt);
+    sync->clearCache();
+}
+
+} // namespace quendra
