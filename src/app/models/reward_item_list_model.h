@@ -8,7 +8,7 @@
 namespace quendra {
 
 /// The reward store's `rewardItems`: the inventory of won rewards.
-class RewardItemListModel : public ObservableList
+class RewardItemListModel : public quendra::ObservableList
 {
     Q_OBJECT
     QML_ELEMENT

@@ -8,7 +8,7 @@
 namespace quendra {
 
 /// The template store's `templates`, in index order.
-class TemplateListModel : public ObservableList
+class TemplateListModel : public quendra::ObservableList
 {
     Q_OBJECT
     QML_ELEMENT

@@ -8,7 +8,7 @@
 namespace quendra {
 
 /// The task store's `tips`.
-class TipListModel : public ObservableList
+class TipListModel : public quendra::ObservableList
 {
     Q_OBJECT
     QML_ELEMENT

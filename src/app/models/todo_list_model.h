@@ -11,7 +11,7 @@ namespace quendra {
 
 /// The task store's `todos`: the shared Todo records in snapshot order. Screens show them through
 /// their own row models (sections, bubbles), which diff against this list, so it carries no roles.
-class TodoListModel : public ObservableList
+class TodoListModel : public quendra::ObservableList
 {
     Q_OBJECT
     QML_ELEMENT

@@ -1,7 +1,5 @@
 #include "backend_error.h"
 
-#include "json_reader.h"
-
 using namespace Qt::StringLiterals;
 
 namespace quendra {
@@ -16,11 +14,6 @@ BackendError::BackendError(Kind kind, const QString &message, int status)
 BackendError BackendError::refused(const QString &message, int status)
 {
     return BackendError(Kind::refused, message.isEmpty() ? QString() : u"Exception: "_s + message, status);
-}
-
-QString describe(const std::exception &error)
-{
-    return QString::fromUtf8(error.what());
 }
 
 } // namespace quendra

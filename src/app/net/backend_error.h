@@ -30,7 +30,4 @@ private:
     int m_status;
 };
 
-/// The description of any failure caught by a store operation, for its log line.
-QString describe(const std::exception &error);
-
 } // namespace quendra

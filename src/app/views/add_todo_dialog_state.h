@@ -9,7 +9,7 @@
 namespace quendra {
 
 /// The add-task sheet's state: the typed text and the chosen colour text, and the add step.
-class AddTodoDialogState : public TodoStoreState
+class AddTodoDialogState : public quendra::TodoStoreState
 {
     Q_OBJECT
     QML_ELEMENT

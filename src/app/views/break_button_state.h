@@ -15,7 +15,7 @@ class TodoController;
 /// The break-down panel's logic: streams a decomposition of the task into the screen's buffer
 /// and stores the lines as the task's sub-steps. The store's isDecomposing flag keeps every
 /// panel from starting a second one meanwhile.
-class BreakButtonState : public TodoStoreState
+class BreakButtonState : public quendra::TodoStoreState
 {
     Q_OBJECT
     QML_ELEMENT

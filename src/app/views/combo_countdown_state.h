@@ -13,7 +13,7 @@ class TodoController;
 
 /// How many tasks the current combo holds and how long it stays alive, refreshed every second
 /// and whenever the task list changes.
-class ComboCountdownState : public TodoStoreState
+class ComboCountdownState : public quendra::TodoStoreState
 {
     Q_OBJECT
     QML_ELEMENT

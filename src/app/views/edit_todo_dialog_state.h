@@ -12,7 +12,7 @@ namespace quendra {
 
 /// The task edit sheet's items: name, notes, sub-step text, colour text and level, taken from a
 /// task when the sheet opens and written back as a new record on save.
-class EditTodoDialogState : public TodoStoreState
+class EditTodoDialogState : public quendra::TodoStoreState
 {
     Q_OBJECT
     QML_ELEMENT

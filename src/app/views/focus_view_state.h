@@ -18,7 +18,7 @@ class TodoController;
 /// Focus mode's logic: the task's unfinished steps as monsters, the per-step clock, the attack
 /// and slash-kill timelines, speech, and the victory claim. FocusView.qml lays it out and
 /// animates the flags it exposes.
-class FocusViewState : public TodoStoreState
+class FocusViewState : public quendra::TodoStoreState
 {
     Q_OBJECT
     QML_ELEMENT

@@ -9,7 +9,7 @@ namespace quendra {
 
 /// The top-level sub-steps of the task detail screen. Rows are keyed by the step object itself,
 /// so a row keeps its delegate while it is dragged or the list is re-drawn.
-class StepListModel : public ObservableList
+class StepListModel : public quendra::ObservableList
 {
     Q_OBJECT
     QML_ELEMENT

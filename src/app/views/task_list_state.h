@@ -15,7 +15,7 @@ class TodoController;
 
 /// The task list page's state: the now / later / completed sections built from the task store's
 /// `todos`, reordering by drag, and the sideways swipes.
-class TaskListState : public TodoStoreState
+class TaskListState : public quendra::TodoStoreState
 {
     Q_OBJECT
     QML_ELEMENT

@@ -9,7 +9,7 @@ namespace quendra {
 
 /// One section of the task list. Rows are keyed by task id (by record for a task without one),
 /// so a re-sorted section moves its rows instead of rebuilding them and delegates keep their state.
-class TaskSectionModel : public ObservableList
+class TaskSectionModel : public quendra::ObservableList
 {
     Q_OBJECT
     QML_ELEMENT

@@ -12,7 +12,7 @@ namespace quendra {
 
 /// The read-only task page's content, taken once from the task it is given (later changes of
 /// the store do not show until it is opened again).
-class TodoDetailState : public TodoStoreState
+class TodoDetailState : public quendra::TodoStoreState
 {
     Q_OBJECT
     QML_ELEMENT

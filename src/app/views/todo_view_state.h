@@ -17,7 +17,7 @@ class TodoController;
 /// The task detail screen's state: the task found by id in the task store on every change, its
 /// top-level steps and progress, the step actions (tick, delete, reorder, rewrite) and the
 /// bottom bar's ways on. The screen owns the text buffer the decomposition streams into.
-class TodoViewState : public TodoStoreState
+class TodoViewState : public quendra::TodoStoreState
 {
     Q_OBJECT
     QML_ELEMENT
