@@ -10,8 +10,6 @@
 #include "session_repository.h"
 #include "user_repository.h"
 
-#include <httplib.h>
-
 using namespace Qt::StringLiterals;
 
 namespace quendra::server {
@@ -27,14 +25,14 @@ struct SignInForm
     QString password;
 
     // The texts are taken as sent: no trimming, blanks count.
-    static SignInForm read(const httplib::Request &request)
+    static SignInForm read(const Request &request)
     {
         const QJsonObject object = body::object(request);
         return { json::reqString(object, "Username"_L1), json::reqString(object, "Password"_L1) };
     }
 };
 
-void signIn(const httplib::Request &request, httplib::Response &response, Database &db)
+void signIn(const Request &request, Response &response, Database &db)
 {
     const SignInForm form = SignInForm::read(request);
     const auto credentials = UserRepository(db).credentials(form.name);
@@ -52,7 +50,7 @@ void signIn(const httplib::Request &request, httplib::Response &response, Databa
     sendJson(response, 200, w.text());
 }
 
-void registerUser(const httplib::Request &request, httplib::Response &response, Database &db)
+void registerUser(const Request &request, Response &response, Database &db)
 {
     const SignInForm form = SignInForm::read(request);
     if (form.name.isEmpty() || form.password.isEmpty())
@@ -72,7 +70,7 @@ void registerUser(const httplib::Request &request, httplib::Response &response, 
     sendJson(response, 200, w.text());
 }
 
-void updateDescription(const httplib::Request &request, httplib::Response &response, Database &db, qint64 userId)
+void updateDescription(const Request &request, Response &response, Database &db, qint64 userId)
 {
     const QString description = body::string(request);
     UserRepository users(db);

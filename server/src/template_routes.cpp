@@ -8,7 +8,6 @@
 #include "template_repository.h"
 
 #include <QSet>
-#include <httplib.h>
 
 namespace quendra::server {
 
@@ -24,19 +23,19 @@ QByteArray templatesToJson(const QList<TodoTemplate> &templates)
     return w.take();
 }
 
-void listTemplates(const httplib::Request &, httplib::Response &response, Database &db, qint64 userId)
+void listTemplates(const Request &, Response &response, Database &db, qint64 userId)
 {
     sendJson(response, 200, templatesToJson(TemplateRepository(db, userId).all()));
 }
 
-void addTemplate(const httplib::Request &request, httplib::Response &response, Database &db, qint64 userId)
+void addTemplate(const Request &request, Response &response, Database &db, qint64 userId)
 {
     TodoTemplate tmpl = TodoTemplate::fromJson(body::object(request));
     tmpl.id.reset(); // ids are the server's to give
     sendJson(response, 201, TemplateRepository(db, userId).create(tmpl).toJson());
 }
 
-void updateTemplate(const httplib::Request &request, httplib::Response &response, Database &db, qint64 userId)
+void updateTemplate(const Request &request, Response &response, Database &db, qint64 userId)
 {
     const qint64 id = pathId(request);
     const TodoTemplate tmpl = TodoTemplate::fromJson(body::object(request));
@@ -47,7 +46,7 @@ void updateTemplate(const httplib::Request &request, httplib::Response &response
     sendNoContent(response);
 }
 
-void deleteTemplate(const httplib::Request &request, httplib::Response &response, Database &db, qint64 userId)
+void deleteTemplate(const Request &request, Response &response, Database &db, qint64 userId)
 {
     if (!TemplateRepository(db, userId).remove(pathId(request)))
         throw HttpError::notFound();
@@ -55,7 +54,7 @@ void deleteTemplate(const httplib::Request &request, httplib::Response &response
 }
 
 // [5, 3, 8]: the templates' new order; each gets its position as index.
-void reorderTemplates(const httplib::Request &request, httplib::Response &response, Database &db, qint64 userId)
+void reorderTemplates(const Request &request, Response &response, Database &db, qint64 userId)
 {
     const QJsonArray array = body::array(request);
     QList<qint64> ids;
@@ -81,8 +80,8 @@ void addTemplateRoutes(Router &router)
     router.signedIn(M::get, "/api/Template", &listTemplates);
     router.signedIn(M::post, "/api/Template", &addTemplate);
     router.signedIn(M::put, "/api/Template/reorder", &reorderTemplates);
-    router.signedIn(M::put, R"(/api/Template/(\d+))", &updateTemplate);
-    router.signedIn(M::del, R"(/api/Template/(\d+))", &deleteTemplate);
+    router.signedIn(M::put, "/api/Template/{id}", &updateTemplate);
+    router.signedIn(M::del, "/api/Template/{id}", &deleteTemplate);
 }
 
 } // namespace quendra::server

@@ -6,14 +6,12 @@
 #include "routes.h"
 #include "user_repository.h"
 
-#include <httplib.h>
-
 namespace quendra::server {
 
 namespace {
 
 // The whole list is replaced; the answer is what is stored now.
-void setTips(const httplib::Request &request, httplib::Response &response, Database &db, qint64 userId)
+void setTips(const Request &request, Response &response, Database &db, qint64 userId)
 {
     const QList<Tip> tips = json::listFrom(body::array(request), &Tip::fromJson);
     UserRepository users(db);
