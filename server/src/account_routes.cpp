@@ -5,6 +5,7 @@
 #include "json_body.h"
 #include "json_reader.h"
 #include "json_writer.h"
+#include "record_limits.h"
 #include "router.h"
 #include "routes.h"
 #include "session_repository.h"
@@ -73,6 +74,7 @@ void registerUser(const Request &request, Response &response, Database &db)
 void updateDescription(const Request &request, Response &response, Database &db, qint64 userId)
 {
     const QString description = body::string(request);
+    limits::checkDescription(description);
     UserRepository users(db);
     users.setDescription(userId, description);
     const auto user = users.load(userId);

@@ -3,6 +3,7 @@
 #include "json_body.h"
 #include "json_reader.h"
 #include "json_writer.h"
+#include "record_limits.h"
 #include "reward_repository.h"
 #include "router.h"
 #include "routes.h"
@@ -48,7 +49,11 @@ void createItem(const Request &request, Response &response, Database &db, qint64
     const RewardItem sent = RewardItem::fromJson(body::object(request));
     if (!sent.name)
         throw HttpError::badRequest("A reward needs a name");
-    sendJson(response, 201, RewardRepository(db, userId).createItem(*sent.name, sent.level).toJson());
+    limits::checkRewardName(*sent.name);
+    const auto item = RewardRepository(db, userId).createItem(*sent.name, sent.level, limits::kRewardItemsPerUser);
+    if (!item)
+        throw HttpError(409, "An account holds at most 10000 rewards");
+    sendJson(response, 201, item->toJson());
 }
 
 void deleteItem(const Request &request, Response &response, Database &db, qint64 userId)
@@ -61,6 +66,7 @@ void deleteItem(const Request &request, Response &response, Database &db, qint64
 void savePool(const Request &request, Response &response, Database &db, qint64 userId)
 {
     const RewardPool sent = RewardPool::fromJson(body::object(request));
+    limits::checkPool(sent.rewards);
     sendJson(response, 200, RewardRepository(db, userId).savePool(sent.rewards).toJson());
 }
 

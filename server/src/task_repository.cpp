@@ -39,11 +39,15 @@ int TaskRepository::dayOf(const Todo &todo)
     return date.year() * 10000 + date.month() * 100 + date.day();
 }
 
-TodoList TaskRepository::create(const TodoList &todos)
+std::optional<TodoList> TaskRepository::create(const TodoList &todos, qint64 most)
 {
     TodoList created;
     created.reserve(todos.size());
     Transaction transaction(m_db);
+    QSqlQuery count = m_db.run(u"SELECT COUNT(*) FROM tasks WHERE owner = ?"_s, { m_owner });
+    if (count.next() && count.value(0).toLongLong() + todos.size() > most)
+        return std::nullopt;
+    count.finish();
     for (const TodoPtr &todo : todos) {
         const QVariant id = m_db.run(u"INSERT INTO tasks (owner, idx, complete_day, body) VALUES (?, ?, ?, ?)"_s,
                                     { m_owner, nullable(todo->index), completeDay(*todo), storedBody(*todo) })

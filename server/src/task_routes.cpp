@@ -3,6 +3,7 @@
 #include "http_error.h"
 #include "json_body.h"
 #include "json_reader.h"
+#include "record_limits.h"
 #include "router.h"
 #include "routes.h"
 #include "task_repository.h"
@@ -25,14 +26,23 @@ void completedTasks(const Request &, Response &response, Database &db, qint64 us
 
 void createTasks(const Request &request, Response &response, Database &db, qint64 userId)
 {
-    const TodoList todos = json::listFrom(body::array(request), &Todo::fromJson);
-    sendJson(response, 200, todosToJson(TaskRepository(db, userId).create(todos)));
+    const QJsonArray sent = body::array(request);
+    if (sent.size() > limits::kTasksPerRequest)
+        throw HttpError(413, "At most 1000 tasks per request");
+    const TodoList todos = json::listFrom(sent, &Todo::fromJson);
+    for (const TodoPtr &todo : todos)
+        limits::check(*todo);
+    const auto created = TaskRepository(db, userId).create(todos, limits::kTasksPerUser);
+    if (!created)
+        throw HttpError(409, "An account holds at most 100000 tasks");
+    sendJson(response, 200, todosToJson(*created));
 }
 
 void updateTask(const Request &request, Response &response, Database &db, qint64 userId)
 {
     const qint64 id = pathId(request);
     const TodoPtr todo = Todo::fromJson(body::object(request));
+    limits::check(*todo);
     if (todo->id && *todo->id != id)
         throw HttpError::badRequest("The body's id differs from the path's");
     if (!TaskRepository(db, userId).update(id, *todo))

@@ -43,9 +43,13 @@ QList<TodoTemplate> TemplateRepository::all()
     return templates;
 }
 
-TodoTemplate TemplateRepository::create(const TodoTemplate &tmpl)
+std::optional<TodoTemplate> TemplateRepository::create(const TodoTemplate &tmpl, qint64 most)
 {
     Transaction transaction(m_db);
+    QSqlQuery count = m_db.run(u"SELECT COUNT(*) FROM templates WHERE owner = ?"_s, { m_owner });
+    if (count.next() && count.value(0).toLongLong() >= most)
+        return std::nullopt;
+    count.finish();
     TodoTemplate created = tmpl;
     if (!created.index) {
         QSqlQuery last = m_db.run(u"SELECT MAX(idx) FROM templates WHERE owner = ?"_s, { m_owner });

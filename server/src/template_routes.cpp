@@ -3,6 +3,7 @@
 #include "json_body.h"
 #include "json_reader.h"
 #include "json_writer.h"
+#include "record_limits.h"
 #include "router.h"
 #include "routes.h"
 #include "template_repository.h"
@@ -31,14 +32,19 @@ void listTemplates(const Request &, Response &response, Database &db, qint64 use
 void addTemplate(const Request &request, Response &response, Database &db, qint64 userId)
 {
     TodoTemplate tmpl = TodoTemplate::fromJson(body::object(request));
+    limits::check(tmpl);
     tmpl.id.reset(); // ids are the server's to give
-    sendJson(response, 201, TemplateRepository(db, userId).create(tmpl).toJson());
+    const auto created = TemplateRepository(db, userId).create(tmpl, limits::kTemplatesPerUser);
+    if (!created)
+        throw HttpError(409, "An account holds at most 1000 templates");
+    sendJson(response, 201, created->toJson());
 }
 
 void updateTemplate(const Request &request, Response &response, Database &db, qint64 userId)
 {
     const qint64 id = pathId(request);
     const TodoTemplate tmpl = TodoTemplate::fromJson(body::object(request));
+    limits::check(tmpl);
     if (tmpl.id && *tmpl.id != id)
         throw HttpError::badRequest("The body's id differs from the path's");
     if (!TemplateRepository(db, userId).update(id, tmpl))
