@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "json_reader.h"
+#include "log.h"
 
 #include <QJsonDocument>
 
@@ -112,7 +113,11 @@ TodoList TaskRepository::select(const QString &condition, const QVariantList &va
         try {
             todo = Todo::fromJson(doc.object());
         } catch (const JsonFormatError &e) {
-            throw DatabaseError(u"A stored task is unreadable: "_s + e.message());
+            // Written by an older build that let more through: the rest of the account still loads.
+            logLine(u"Skipped the unreadable task %1 of user %2: %3"_s.arg(query.value(0).toString())
+                        .arg(m_owner)
+                        .arg(e.message()));
+            continue;
         }
         todo->id = query.value(0).toLongLong();
         todo->owner = m_owner;

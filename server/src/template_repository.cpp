@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "json_reader.h"
+#include "log.h"
 
 #include <QJsonDocument>
 #include <algorithm>
@@ -34,7 +35,10 @@ QList<TodoTemplate> TemplateRepository::all()
         try {
             tmpl = TodoTemplate::fromJson(QJsonDocument::fromJson(query.value(2).toString().toUtf8()).object());
         } catch (const JsonFormatError &e) {
-            throw DatabaseError(u"A stored template is unreadable: "_s + e.message());
+            logLine(u"Skipped the unreadable template %1 of user %2: %3"_s.arg(query.value(0).toString())
+                        .arg(m_owner)
+                        .arg(e.message()));
+            continue;
         }
         tmpl.id = query.value(0).toLongLong();
         tmpl.index = query.value(1).isNull() ? std::nullopt : std::optional<int>(query.value(1).toInt());
