@@ -1,5 +1,6 @@
 // quendra-server: the reference backend of the Quendra app.
 #include "auth.h"
+#include "backend_clock.h"
 #include "database.h"
 #include "http_server.h"
 #include "log.h"
@@ -7,6 +8,7 @@
 #include "routes.h"
 #include "schema.h"
 #include "server_options.h"
+#include "session_repository.h"
 #include "worker_pool.h"
 
 #include <QCoreApplication>
@@ -103,6 +105,8 @@ int main(int argc, char *argv[])
         logLine(error);
         return 2;
     }
+    if (!options->clockFile.isEmpty())
+        setBackendClockFile(options->clockFile);
     if (!auth::initialize()) {
         logLine(u"libsodium could not be initialised"_s);
         return 1;
@@ -110,6 +114,7 @@ int main(int argc, char *argv[])
     try {
         Database db(options->databasePath);
         migrate(db);
+        SessionRepository(db).prune(backendSeconds());
     } catch (const DatabaseError &e) {
         logLine(QString::fromUtf8(e.what()));
         return 1;

@@ -1,6 +1,7 @@
 #include "router.h"
 
 #include "auth.h"
+#include "backend_clock.h"
 #include "database.h"
 #include "http_error.h"
 #include "json_reader.h"
@@ -59,7 +60,7 @@ std::optional<qint64> signedInUser(const Request &request, Database &db)
     const auto token = auth::bearerToken(QString::fromLatin1(request.authorization));
     if (!token)
         return std::nullopt;
-    return SessionRepository(db).userFor(auth::tokenDigest(*token));
+    return SessionRepository(db).userFor(auth::tokenDigest(*token), backendSeconds());
 }
 
 bool isDigits(const QByteArray &text)
