@@ -1,6 +1,7 @@
 #include "api_client.h"
 
 #include <QDeadlineTimer>
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QTcpSocket>
 
@@ -71,6 +72,8 @@ ApiReply ApiClient::exchangeOnce(const QByteArray &request, bool *reused)
     *reused = m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
     if (!*reused) {
         m_socket = std::make_unique<QTcpSocket>();
+        if (!m_sourceAddress.isEmpty())
+            m_socket->bind(QHostAddress(m_sourceAddress));
         m_socket->connectToHost(m_host, m_port);
         if (!m_socket->waitForConnected(int(deadline.remainingTime()))) {
             m_socket.reset();

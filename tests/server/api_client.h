@@ -55,6 +55,8 @@ public:
 
     /// How long one exchange may take in all (15 s unless set).
     void setTimeout(int ms) { m_timeoutMs = ms; }
+    /// Connects from this local address (any 127.x.y.z works on loopback): another client.
+    void setSourceAddress(const QString &address) { m_sourceAddress = address; }
 
 private:
     ApiReply exchangeOnce(const QByteArray &request, bool *reused);
@@ -62,6 +64,7 @@ private:
     QString m_host;
     quint16 m_port;
     int m_timeoutMs = 15000;
+    QString m_sourceAddress;
     std::unique_ptr<QTcpSocket> m_socket;
 };
 
