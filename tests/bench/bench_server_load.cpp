@@ -50,7 +50,8 @@ private Q_SLOTS:
             QVERIFY(!token.isEmpty());
             QJsonArray tasks;
             for (int t = 0; t < 10; ++t)
-                tasks.append(QJsonObject { { u"name"_s, QString(u"任务 "_s + QString::number(t)) }, { u"status"_s, 0 } });
+                tasks.append(
+                    QJsonObject { { u"name"_s, QString(u"任务 "_s + QString::number(t)) }, { u"status"_s, 0 } });
             QCOMPARE(api.post(u"/FocusItem/list"_s, toJson(tasks), token).status, 200);
             m_tokens.append(token);
         }
