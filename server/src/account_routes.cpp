@@ -5,12 +5,12 @@
 #include "json_body.h"
 #include "json_reader.h"
 #include "json_writer.h"
+#include "record_limits.h"
 #include "router.h"
 #include "routes.h"
 #include "session_repository.h"
+#include "sign_in_limiter.h"
 #include "user_repository.h"
-
-#include <httplib.h>
 
 using namespace Qt::StringLiterals;
 
@@ -27,32 +27,47 @@ struct SignInForm
     QString password;
 
     // The texts are taken as sent: no trimming, blanks count.
-    static SignInForm read(const httplib::Request &request)
+    static SignInForm read(const Request &request)
     {
         const QJsonObject object = body::object(request);
         return { json::reqString(object, "Username"_L1), json::reqString(object, "Password"_L1) };
     }
 };
 
-void signIn(const httplib::Request &request, httplib::Response &response, Database &db)
+void signIn(const Request &request, Response &response, Database &db)
 {
     const SignInForm form = SignInForm::read(request);
+    const qint64 now = backendSeconds();
+    SignInLimiter limiter(db);
+    if (const qint64 wait = limiter.waitFor(form.name, request.peerAddress, now); wait > 0) {
+        // Refused before any hashing: a guesser spends nothing of ours.
+        response = errorResponse(429, "Too many failed sign-ins, try again later");
+        response.headers.append({ "Retry-After", QByteArray::number(wait) });
+        return;
+    }
     const auto credentials = UserRepository(db).credentials(form.name);
-    if (!credentials) {
+    bool valid = false;
+    if (credentials)
+        valid = auth::verifyPassword(credentials->passwordHash, form.password);
+    else
         auth::verifyAgainstNothing(form.password);
+    if (!valid) {
+        limiter.recordFailure(form.name, request.peerAddress, now);
         throw HttpError(401, "Wrong name or password");
     }
-    if (!auth::verifyPassword(credentials->passwordHash, form.password))
-        throw HttpError(401, "Wrong name or password");
+    limiter.recordSuccess(form.name);
+    limiter.prune(now);
 
     const QString token = auth::newToken();
-    SessionRepository(db).create(credentials->id, auth::tokenDigest(token), backendNow());
+    SessionRepository sessions(db);
+    sessions.prune(now);
+    sessions.create(credentials->id, auth::tokenDigest(token), backendNow(), now);
     JsonWriter w;
     w.beginObject().field(u"token", token).endObject();
     sendJson(response, 200, w.text());
 }
 
-void registerUser(const httplib::Request &request, httplib::Response &response, Database &db)
+void registerUser(const Request &request, Response &response, Database &db)
 {
     const SignInForm form = SignInForm::read(request);
     if (form.name.isEmpty() || form.password.isEmpty())
@@ -72,15 +87,25 @@ void registerUser(const httplib::Request &request, httplib::Response &response, 
     sendJson(response, 200, w.text());
 }
 
-void updateDescription(const httplib::Request &request, httplib::Response &response, Database &db, qint64 userId)
+void updateDescription(const Request &request, Response &response, Database &db, qint64 userId)
 {
     const QString description = body::string(request);
+    limits::checkDescription(description);
     UserRepository users(db);
     users.setDescription(userId, description);
     const auto user = users.load(userId);
     if (!user)
         throw HttpError(401, "Sign in first");
     sendJson(response, 200, user->toJson());
+}
+
+// The presented token stops working at once; the app signs out locally whatever the answer.
+void signOut(const Request &request, Response &response, Database &db, qint64)
+{
+    const auto token = auth::bearerToken(QString::fromLatin1(request.authorization));
+    if (token)
+        SessionRepository(db).revoke(auth::tokenDigest(*token));
+    sendNoContent(response);
 }
 
 } // namespace
@@ -90,6 +115,7 @@ void addAccountRoutes(Router &router)
     router.open(Router::Method::post, "/login", &signIn);
     router.open(Router::Method::post, "/Login/register", &registerUser);
     router.signedIn(Router::Method::post, "/Login/updateuserdescription", &updateDescription);
+    router.signedIn(Router::Method::post, "/logout", &signOut);
 }
 
 } // namespace quendra::server

@@ -11,11 +11,10 @@ namespace quendra::server::auth {
 
 namespace {
 
-// Each Argon2id run takes 64 MiB at the interactive limits; two at once bound the memory and
-// keep a flood of sign-ins from starving the other requests.
+// Each Argon2id run takes 64 MiB at the interactive limits: one at a time bounds the memory.
 std::counting_semaphore<> &hashSlots()
 {
-    static std::counting_semaphore<> slots(2);
+    static std::counting_semaphore<> slots(1);
     return slots;
 }
 

@@ -7,7 +7,7 @@
 namespace quendra::server {
 
 /// Passwords and sign-in tokens. Passwords are hashed with Argon2id at libsodium's interactive
-/// limits, a few at a time; tokens are 256 random bits of which only a hash is stored.
+/// limits, one at a time; tokens are 256 random bits of which only a hash is stored.
 namespace auth {
 
 /// Must succeed once before anything else here is used.

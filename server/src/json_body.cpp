@@ -1,10 +1,10 @@
 #include "json_body.h"
 
 #include "http_error.h"
+#include "http_message.h"
 #include "json_reader.h"
 
 #include <QJsonDocument>
-#include <httplib.h>
 
 namespace quendra::server::body {
 
@@ -19,41 +19,36 @@ QJsonDocument parse(const QByteArray &text)
     return doc;
 }
 
-QByteArray bytes(const httplib::Request &request)
-{
-    return QByteArray::fromRawData(request.body.data(), qsizetype(request.body.size()));
-}
-
 } // namespace
 
-QJsonObject object(const httplib::Request &request)
+QJsonObject object(const Request &request)
 {
-    const QJsonDocument doc = parse(bytes(request));
+    const QJsonDocument doc = parse(request.body);
     if (!doc.isObject())
         throw HttpError::badRequest("Expected a JSON object");
     return doc.object();
 }
 
-QJsonArray array(const httplib::Request &request)
+QJsonArray array(const Request &request)
 {
-    const QJsonDocument doc = parse(bytes(request));
+    const QJsonDocument doc = parse(request.body);
     if (!doc.isArray())
         throw HttpError::badRequest("Expected a JSON array");
     return doc.array();
 }
 
-QJsonValue value(const httplib::Request &request)
+QJsonValue value(const Request &request)
 {
     // Qt reads only objects and arrays at the top: wrap the body and insist on one element, so
     // "1,2" is refused like any other malformed body.
-    const QJsonDocument doc = parse('[' + bytes(request) + ']');
+    const QJsonDocument doc = parse('[' + request.body + ']');
     const QJsonArray array = doc.array();
     if (array.size() != 1)
         throw HttpError::badRequest("Expected one JSON value");
     return array.first();
 }
 
-qint64 integer(const httplib::Request &request)
+qint64 integer(const Request &request)
 {
     try {
         return json::toInt(value(request), u"body");
@@ -62,7 +57,7 @@ qint64 integer(const httplib::Request &request)
     }
 }
 
-QString string(const httplib::Request &request)
+QString string(const Request &request)
 {
     const QJsonValue v = value(request);
     if (!v.isString())

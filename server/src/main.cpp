@@ -1,18 +1,21 @@
 // quendra-server: the reference backend of the Quendra app.
 #include "auth.h"
+#include "backend_clock.h"
 #include "database.h"
+#include "http_server.h"
 #include "log.h"
 #include "router.h"
 #include "routes.h"
 #include "schema.h"
 #include "server_options.h"
+#include "session_repository.h"
 #include "worker_pool.h"
 
 #include <QCoreApplication>
-#include <chrono>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
 #include <csignal>
 #include <cstdio>
-#include <httplib.h>
 #include <mutex>
 #include <pthread.h>
 #include <thread>
@@ -24,32 +27,23 @@ using namespace quendra::server;
 
 namespace {
 
-constexpr size_t kPayloadLimit = 1 << 20;
-constexpr size_t kWorkers = 8;
-constexpr size_t kMaxQueuedConnections = 64;
-constexpr time_t kReadTimeoutSeconds = 10;
-constexpr time_t kWriteTimeoutSeconds = 10;
-constexpr time_t kKeepAliveSeconds = 5;
+// Database work for signed-in users.
+constexpr size_t kRecordWorkers = 8;
+constexpr size_t kRecordQueue = 256;
+// Each Argon2id run holds 64 MiB: one at a time bounds the memory, and these threads are the
+// only ones a flood of sign-ins can occupy.
+constexpr size_t kPasswordWorkers = 1;
+constexpr size_t kPasswordQueue = 32;
 
+// Asked from the signal and stdin watchers, which may outlive the server.
 std::mutex g_stopMutex;
-httplib::Server *g_server = nullptr; // while listening
+std::function<void()> g_stop;
 
-// Asked from the signal and stdin watchers. A stop that comes before the server runs waits for
-// it to run, so an early SIGTERM is never lost.
 void stopServer()
 {
-    for (;;) {
-        {
-            std::lock_guard lock(g_stopMutex);
-            if (!g_server)
-                return;
-            if (g_server->is_running()) {
-                g_server->stop();
-                return;
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    std::lock_guard lock(g_stopMutex);
+    if (g_stop)
+        g_stop();
 }
 
 void logToStderr(const QString &line)
@@ -59,48 +53,32 @@ void logToStderr(const QString &line)
     std::fflush(stderr);
 }
 
-void configure(httplib::Server &server, const QString &databasePath)
+Router makeRouter()
 {
-    server.set_payload_max_length(kPayloadLimit);
-    server.set_read_timeout(kReadTimeoutSeconds);
-    server.set_write_timeout(kWriteTimeoutSeconds);
-    server.set_keep_alive_timeout(kKeepAliveSeconds);
-    // cpp-httplib's default is SO_REUSEPORT, which lets a second server share the port and take
-    // half of the requests to another database. Only reuse addresses left in TIME_WAIT.
-    server.set_socket_options([](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    installRequestGuards(server, kPayloadLimit);
-    server.new_task_queue = [databasePath]() -> httplib::TaskQueue * {
-        const auto open = [databasePath] {
-            try {
-                Database::setCurrent(new Database(databasePath));
-            } catch (const DatabaseError &e) {
-                logLine(QString::fromUtf8(e.what()));
-            }
-        };
-        return new WorkerPool(kWorkers, kMaxQueuedConnections, open, &Database::closeCurrent);
-    };
-    server.set_exception_handler([](const httplib::Request &, httplib::Response &response, std::exception_ptr) {
-        logLine(u"Unexpected failure while answering a request"_s);
-        response.status = 500;
-    });
-    Router router(server);
+    Router router;
     addAccountRoutes(router);
     addSnapshotRoutes(router);
     addTaskRoutes(router);
     addRewardRoutes(router);
     addTipRoutes(router);
     addTemplateRoutes(router);
+    return router;
 }
 
-int bind(httplib::Server &server, const ServerOptions &options)
+// Matching is cheap and happens on the I/O thread; the route itself runs on its pool.
+Dispatch makeDispatch(const Router &router, WorkerPool &records, WorkerPool &passwords)
 {
-    const std::string host = options.host.toStdString();
-    if (options.port == 0)
-        return server.bind_to_any_port(host);
-    return server.bind_to_port(host, options.port) ? options.port : -1;
+    return [&router, &records, &passwords](Request &&request, std::function<void(Response &&)> done) {
+        const Router::Route *route = router.find(request);
+        if (!route) {
+            done(Router::notFound());
+            return true;
+        }
+        WorkerPool &pool = route->pool == Router::Pool::passwords ? passwords : records;
+        return pool.tryEnqueue([route, request = std::move(request), done = std::move(done)]() mutable {
+            done(Router::run(*route, request));
+        });
+    };
 }
 
 } // namespace
@@ -127,6 +105,8 @@ int main(int argc, char *argv[])
         logLine(error);
         return 2;
     }
+    if (!options->clockFile.isEmpty())
+        setBackendClockFile(options->clockFile);
     if (!auth::initialize()) {
         logLine(u"libsodium could not be initialised"_s);
         return 1;
@@ -134,23 +114,40 @@ int main(int argc, char *argv[])
     try {
         Database db(options->databasePath);
         migrate(db);
+        SessionRepository(db).prune(backendSeconds());
     } catch (const DatabaseError &e) {
         logLine(QString::fromUtf8(e.what()));
         return 1;
     }
 
-    httplib::Server server;
-    configure(server, options->databasePath);
-    const int port = bind(server, *options);
-    if (port <= 0) {
-        logLine(u"Cannot listen on "_s + options->host + u':' + QString::number(options->port));
+    const auto openDatabase = [path = options->databasePath] {
+        try {
+            Database::setCurrent(new Database(path));
+        } catch (const DatabaseError &e) {
+            logLine(QString::fromUtf8(e.what()));
+        }
+    };
+    WorkerPool records(kRecordWorkers, kRecordQueue, openDatabase, &Database::closeCurrent);
+    WorkerPool passwords(kPasswordWorkers, kPasswordQueue, openDatabase, &Database::closeCurrent);
+    const Router router = makeRouter();
+
+    boost::asio::io_context io(1);
+    HttpServer server(io, HttpLimits(), makeDispatch(router, records, passwords));
+    if (!server.listen(options->host, options->port, &error)) {
+        logLine(u"Cannot listen on "_s + options->host + u':' + QString::number(options->port) + u": "_s + error);
         return 1;
     }
+    server.start();
+
     {
         std::lock_guard lock(g_stopMutex);
-        g_server = &server;
+        g_stop = [&io, &server] {
+            boost::asio::post(io, [&io, &server] {
+                server.close();
+                io.stop();
+            });
+        };
     }
-
     std::thread signalWatcher([stopSignals] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
@@ -168,17 +165,20 @@ int main(int argc, char *argv[])
         }).detach();
     }
 
-    const QByteArray announce = "listening on " + options->url(quint16(port)).toUtf8() + '\n';
+    const QByteArray announce = "listening on " + options->url(server.port()).toUtf8() + '\n';
     std::fwrite(announce.constData(), 1, size_t(announce.size()), stdout);
     std::fflush(stdout);
 
-    const bool ok = server.listen_after_bind();
+    io.run();
     {
         std::lock_guard lock(g_stopMutex);
-        g_server = nullptr;
+        g_stop = nullptr;
     }
+    // Requests already with the workers finish; their answers go nowhere.
+    records.shutdown();
+    passwords.shutdown();
     // Wake the signal watcher so it can be joined.
     pthread_kill(signalWatcher.native_handle(), SIGTERM);
     signalWatcher.join();
-    return ok ? 0 : 1;
+    return 0;
 }

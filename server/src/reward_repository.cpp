@@ -30,14 +30,16 @@ QStringList storedRewards(const QVariant &value)
 
 } // namespace
 
-RewardItem RewardRepository::createItem(const QString &name, const std::optional<int> &level)
+std::optional<RewardItem> RewardRepository::createItem(
+    const QString &name, const std::optional<int> &level, qint64 most)
 {
-    RewardItem item { name, std::nullopt, level, m_owner };
-    item.id = m_db.run(u"INSERT INTO reward_items (owner, name, level) VALUES (?, ?, ?)"_s,
-                      { m_owner, name, level ? QVariant(*level) : QVariant() })
-                  .lastInsertId()
-                  .toLongLong();
-    return item;
+    // One statement, so concurrent creations cannot pass the cap together.
+    QSqlQuery query = m_db.run(u"INSERT INTO reward_items (owner, name, level) SELECT ?, ?, ? "
+                               "WHERE (SELECT COUNT(*) FROM reward_items WHERE owner = ?) < ?"_s,
+        { m_owner, name, level ? QVariant(*level) : QVariant(), m_owner, most });
+    if (query.numRowsAffected() == 0)
+        return std::nullopt;
+    return RewardItem { name, query.lastInsertId().toLongLong(), level, m_owner };
 }
 
 bool RewardRepository::removeItem(qint64 id)

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <optional>
 
 namespace quendra::server {
 
@@ -19,7 +20,8 @@ public:
         , m_owner(owner)
     { }
 
-    RewardItem createItem(const QString &name, const std::optional<int> &level);
+    /// The new item, or nothing when the user already holds most items.
+    std::optional<RewardItem> createItem(const QString &name, const std::optional<int> &level, qint64 most);
     bool removeItem(qint64 id);
     QList<RewardItem> items();
 

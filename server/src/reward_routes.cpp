@@ -3,12 +3,11 @@
 #include "json_body.h"
 #include "json_reader.h"
 #include "json_writer.h"
+#include "record_limits.h"
 #include "reward_repository.h"
 #include "router.h"
 #include "routes.h"
 #include "user_repository.h"
-
-#include <httplib.h>
 
 namespace quendra::server {
 
@@ -16,7 +15,7 @@ namespace {
 
 // Points travel in hundredths as bare JSON integers; a negative amount would turn an addition
 // into an unchecked deduction.
-qint64 amountOf(const httplib::Request &request)
+qint64 amountOf(const Request &request)
 {
     const qint64 amount = body::integer(request);
     if (amount < 0 || amount > UserRepository::kMaxPoints)
@@ -29,7 +28,7 @@ QByteArray bareInteger(qint64 value)
     return QByteArray::number(value);
 }
 
-void addPoints(const httplib::Request &request, httplib::Response &response, Database &db, qint64 userId)
+void addPoints(const Request &request, Response &response, Database &db, qint64 userId)
 {
     const auto balance = UserRepository(db).addPoints(userId, amountOf(request));
     if (!balance)
@@ -37,7 +36,7 @@ void addPoints(const httplib::Request &request, httplib::Response &response, Dat
     sendJson(response, 200, bareInteger(*balance));
 }
 
-void deductPoints(const httplib::Request &request, httplib::Response &response, Database &db, qint64 userId)
+void deductPoints(const Request &request, Response &response, Database &db, qint64 userId)
 {
     const auto balance = UserRepository(db).deductPoints(userId, amountOf(request));
     if (!balance)
@@ -45,24 +44,29 @@ void deductPoints(const httplib::Request &request, httplib::Response &response, 
     sendJson(response, 200, bareInteger(*balance));
 }
 
-void createItem(const httplib::Request &request, httplib::Response &response, Database &db, qint64 userId)
+void createItem(const Request &request, Response &response, Database &db, qint64 userId)
 {
     const RewardItem sent = RewardItem::fromJson(body::object(request));
     if (!sent.name)
         throw HttpError::badRequest("A reward needs a name");
-    sendJson(response, 201, RewardRepository(db, userId).createItem(*sent.name, sent.level).toJson());
+    limits::checkRewardName(*sent.name);
+    const auto item = RewardRepository(db, userId).createItem(*sent.name, sent.level, limits::kRewardItemsPerUser);
+    if (!item)
+        throw HttpError(409, "An account holds at most 10000 rewards");
+    sendJson(response, 201, item->toJson());
 }
 
-void deleteItem(const httplib::Request &request, httplib::Response &response, Database &db, qint64 userId)
+void deleteItem(const Request &request, Response &response, Database &db, qint64 userId)
 {
     if (!RewardRepository(db, userId).removeItem(pathId(request)))
         throw HttpError::notFound();
     sendNoContent(response);
 }
 
-void savePool(const httplib::Request &request, httplib::Response &response, Database &db, qint64 userId)
+void savePool(const Request &request, Response &response, Database &db, qint64 userId)
 {
     const RewardPool sent = RewardPool::fromJson(body::object(request));
+    limits::checkPool(sent.rewards);
     sendJson(response, 200, RewardRepository(db, userId).savePool(sent.rewards).toJson());
 }
 
@@ -75,7 +79,7 @@ void addRewardRoutes(Router &router)
     router.signedIn(M::post, "/Reward/points/deduct", &deductPoints);
     router.signedIn(M::post, "/Reward/pool", &savePool);
     router.signedIn(M::post, "/Reward", &createItem);
-    router.signedIn(M::del, R"(/Reward/(\d+))", &deleteItem);
+    router.signedIn(M::del, "/Reward/{id}", &deleteItem);
 }
 
 } // namespace quendra::server

@@ -1,6 +1,7 @@
 #include "router.h"
 
 #include "auth.h"
+#include "backend_clock.h"
 #include "database.h"
 #include "http_error.h"
 #include "json_reader.h"
@@ -9,7 +10,6 @@
 #include "session_repository.h"
 
 #include <QString>
-#include <httplib.h>
 
 using namespace Qt::StringLiterals;
 
@@ -17,77 +17,74 @@ namespace quendra::server {
 
 namespace {
 
-void sendError(httplib::Response &response, int status, const char *message)
+const char *methodName(Router::Method method)
 {
-    JsonWriter w;
-    w.beginObject().field(u"error", QString::fromUtf8(message)).endObject();
-    response.headers.clear();
-    sendJson(response, status, w.text());
+    switch (method) {
+    case Router::Method::get:
+        return "GET";
+    case Router::Method::post:
+        return "POST";
+    case Router::Method::put:
+        return "PUT";
+    case Router::Method::del:
+        return "DELETE";
+    }
+    return "";
 }
 
 // Runs handler and turns whatever it throws into a response. Nothing of the request is logged.
-void guarded(const httplib::Request &request, httplib::Response &response, const std::function<void()> &handler)
+void guarded(const Request &request, Response &response, const std::function<void()> &handler)
 {
     try {
         handler();
+        return;
     } catch (const HttpError &e) {
-        sendError(response, e.status(), e.what());
+        response = errorResponse(e.status(), e.what());
     } catch (const JsonFormatError &) {
-        sendError(response, 400, "The body does not have the expected form");
+        response = errorResponse(400, "The body does not have the expected form");
     } catch (const DatabaseError &e) {
-        logLine(u"Database error on "_s + QString::fromStdString(request.method) + u' '
-            + QString::fromStdString(request.matches.empty() ? std::string() : request.matches[0].str()) + u": "_s
-            + QString::fromUtf8(e.what()));
-        sendError(response, 500, "Internal error");
+        logLine(u"Database error on "_s + QString::fromLatin1(request.method) + u' ' + QString::fromUtf8(request.path)
+            + u": "_s + QString::fromUtf8(e.what()));
+        response = errorResponse(500, "Internal error");
     } catch (const std::bad_alloc &) {
         logLine(u"Out of memory while answering a request"_s);
-        sendError(response, 503, "Busy");
+        response = errorResponse(503, "Busy");
+    } catch (const std::exception &) {
+        logLine(u"Unexpected failure while answering a request"_s);
+        response = errorResponse(500, "Internal error");
     }
 }
 
-std::optional<qint64> signedInUser(const httplib::Request &request, Database &db)
+std::optional<qint64> signedInUser(const Request &request, Database &db)
 {
-    const auto token = auth::bearerToken(QString::fromStdString(request.get_header_value("Authorization")));
+    const auto token = auth::bearerToken(QString::fromLatin1(request.authorization));
     if (!token)
         return std::nullopt;
-    return SessionRepository(db).userFor(auth::tokenDigest(*token));
+    return SessionRepository(db).userFor(auth::tokenDigest(*token), backendSeconds());
+}
+
+bool isDigits(const QByteArray &text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 } // namespace
 
-Router::Router(httplib::Server &server)
-    : m_server(server)
-{ }
-
-void Router::add(
-    Method method, const char *pattern, std::function<void(const httplib::Request &, httplib::Response &)> handler)
+void Router::add(Method method, const char *pattern, Pool pool, std::function<void(const Request &, Response &)> run)
 {
-    switch (method) {
-    case Method::get:
-        m_server.Get(pattern, std::move(handler));
-        break;
-    case Method::post:
-        m_server.Post(pattern, std::move(handler));
-        break;
-    case Method::put:
-        m_server.Put(pattern, std::move(handler));
-        break;
-    case Method::del:
-        m_server.Delete(pattern, std::move(handler));
-        break;
-    }
+    m_routes.append({ method, QByteArray(pattern).split('/'), pool, std::move(run) });
 }
 
 void Router::open(Method method, const char *pattern, OpenHandler handler)
 {
-    add(method, pattern, [handler = std::move(handler)](const httplib::Request &request, httplib::Response &response) {
+    add(method, pattern, Pool::passwords, [handler = std::move(handler)](const Request &request, Response &response) {
         guarded(request, response, [&] { handler(request, response, Database::current()); });
     });
 }
 
 void Router::signedIn(Method method, const char *pattern, UserHandler handler)
 {
-    add(method, pattern, [handler = std::move(handler)](const httplib::Request &request, httplib::Response &response) {
+    add(method, pattern, Pool::records, [handler = std::move(handler)](const Request &request, Response &response) {
         guarded(request, response, [&] {
             Database &db = Database::current();
             const auto user = signedInUser(request, db);
@@ -98,46 +95,69 @@ void Router::signedIn(Method method, const char *pattern, UserHandler handler)
     });
 }
 
-void installRequestGuards(httplib::Server &server, size_t payloadLimit)
+const Router::Route *Router::find(Request &request) const
 {
-    server.set_pre_routing_handler([payloadLimit](const httplib::Request &request, httplib::Response &response) {
-        const auto refuse = [&](int status, const char *message) {
-            sendError(response, status, message);
-            // The body stays unread: this connection cannot carry another request.
-            response.set_header("Connection", "close");
-            return httplib::Server::HandlerResponse::Handled;
-        };
-        if (request.has_header("Transfer-Encoding"))
-            return refuse(411, "Send the body with a Content-Length");
-        const std::string encoding = request.get_header_value("Content-Encoding");
-        if (!encoding.empty() && encoding != "identity")
-            return refuse(415, "Compressed bodies are not accepted");
-        // Bodies a little over the limit are read and dropped by the server so the client sees
-        // the 413; absurd announcements are refused without reading.
-        if (request.has_header("Content-Length")
-            && request.get_header_value<uint64_t>("Content-Length") > 16 * payloadLimit)
-            return refuse(413, "The body is too large");
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
+    const QList<QByteArray> segments = request.path.split('/');
+    for (const Route &route : m_routes) {
+        if (request.method != methodName(route.method) || route.segments.size() != segments.size())
+            continue;
+        QByteArray id;
+        bool matches = true;
+        for (qsizetype i = 0; i < segments.size() && matches; ++i) {
+            if (route.segments[i] == "{id}") {
+                matches = isDigits(segments[i]);
+                id = segments[i];
+            } else {
+                matches = route.segments[i] == segments[i];
+            }
+        }
+        if (matches) {
+            request.pathId = id;
+            return &route;
+        }
+    }
+    return nullptr;
 }
 
-void sendJson(httplib::Response &response, int status, const QByteArray &json)
+Response Router::run(const Route &route, const Request &request)
+{
+    Response response;
+    route.run(request, response);
+    return response;
+}
+
+Response Router::notFound()
+{
+    return errorResponse(404, "Not found");
+}
+
+void sendJson(Response &response, int status, const QByteArray &json)
 {
     response.status = status;
-    response.set_content(json.constData(), size_t(json.size()), "application/json; charset=utf-8");
+    response.contentType = "application/json; charset=utf-8";
+    response.body = json;
 }
 
-void sendNoContent(httplib::Response &response)
+void sendNoContent(Response &response)
 {
     response.status = 204;
+    response.contentType.clear();
+    response.body.clear();
 }
 
-qint64 pathId(const httplib::Request &request)
+Response errorResponse(int status, const char *message)
 {
-    if (request.matches.size() < 2)
-        throw HttpError::notFound();
+    JsonWriter w;
+    w.beginObject().field(u"error", QString::fromUtf8(message)).endObject();
+    Response response;
+    sendJson(response, status, w.text());
+    return response;
+}
+
+qint64 pathId(const Request &request)
+{
     bool ok = false;
-    const qint64 id = QString::fromStdString(request.matches[1].str()).toLongLong(&ok);
+    const qint64 id = request.pathId.toLongLong(&ok);
     if (!ok || id <= 0)
         throw HttpError::notFound();
     return id;

@@ -1,52 +1,62 @@
 #pragma once
 
-#include <QByteArray>
-#include <functional>
+#include "http_message.h"
 
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-} // namespace httplib
+#include <QByteArray>
+#include <QList>
+#include <functional>
 
 namespace quendra::server {
 
 class Database;
 
-/// Registers routes on the HTTP server and runs every handler the same way: on the calling
-/// worker's database, with a signed-in user where the route wants one (401 otherwise), and with
-/// HttpError, malformed records (400) and database failures (500) turned into responses.
+/// The route table. Runs every handler the same way: on the calling worker's database, with a
+/// signed-in user where the route wants one (401 otherwise), and with HttpError, malformed
+/// records (400) and database failures (500) turned into responses.
 class Router
 {
 public:
     enum class Method { get, post, put, del };
+    /// Where a route runs: password routes hash, so they get threads of their own and a flood of
+    /// sign-ins never holds the workers that serve signed-in users.
+    enum class Pool { records, passwords };
 
-    using OpenHandler = std::function<void(const httplib::Request &, httplib::Response &, Database &)>;
-    using UserHandler = std::function<void(const httplib::Request &, httplib::Response &, Database &, qint64 userId)>;
+    using OpenHandler = std::function<void(const Request &, Response &, Database &)>;
+    using UserHandler = std::function<void(const Request &, Response &, Database &, qint64 userId)>;
 
-    explicit Router(httplib::Server &server);
+    struct Route
+    {
+        Method method;
+        QList<QByteArray> segments; // "{id}" matches a run of digits
+        Pool pool;
+        std::function<void(const Request &, Response &)> run;
+    };
 
-    /// A route anyone may call (sign-in and registration).
+    /// A route anyone may call (sign-in and registration); it runs on the password pool.
     void open(Method method, const char *pattern, OpenHandler handler);
     /// A route that needs a valid bearer token; the handler gets the token's user.
     void signedIn(Method method, const char *pattern, UserHandler handler);
 
-private:
-    void add(Method method, const char *pattern, std::function<void(const httplib::Request &, httplib::Response &)>);
+    /// The route for a request, or nullptr; sets request.pathId from the path.
+    const Route *find(Request &request) const;
+    /// Runs route for request on the calling thread's database.
+    static Response run(const Route &route, const Request &request);
+    /// 404 for requests that match no route.
+    static Response notFound();
 
-    httplib::Server &m_server;
+private:
+    void add(Method method, const char *pattern, Pool pool, std::function<void(const Request &, Response &)> run);
+
+    QList<Route> m_routes;
 };
 
-/// Refuses, before any body is read, what the size limit could not see: chunked bodies (411),
-/// compressed bodies (415, they could unpack to any size) and announced lengths far beyond the
-/// limit (413 at once instead of reading and dropping them).
-void installRequestGuards(httplib::Server &server, size_t payloadLimit);
-
 /// Responses: JSON text with a status, and the empty 204.
-void sendJson(httplib::Response &response, int status, const QByteArray &json);
-void sendNoContent(httplib::Response &response);
+void sendJson(Response &response, int status, const QByteArray &json);
+void sendNoContent(Response &response);
+/// {"error": message} with status.
+Response errorResponse(int status, const char *message);
 
-/// The decimal id in the path's first group; 404 when it is not a usable id.
-qint64 pathId(const httplib::Request &request);
+/// The decimal id in the path; 404 when it is not a usable id.
+qint64 pathId(const Request &request);
 
 } // namespace quendra::server

@@ -4,7 +4,7 @@ namespace quendra::server {
 
 class Router;
 
-/// /login, /Login/register, /Login/updateuserdescription
+/// /login, /Login/register, /Login/updateuserdescription, /logout
 void addAccountRoutes(Router &router);
 /// /FocusItem (history), /FocusItem/list, /FocusItem/{id}, /FocusItem/updateindex, /FocusItem/setfocus
 void addTaskRoutes(Router &router);

@@ -55,6 +55,17 @@ const QList<QStringList> &steps()
             "owner INTEGER NOT NULL UNIQUE REFERENCES users(id) ON DELETE CASCADE,"
             "rewards TEXT NOT NULL)"_s,
         },
+        {
+            // Sessions expire after a while without use; times in seconds since the epoch.
+            u"ALTER TABLE sessions ADD COLUMN last_used INTEGER NOT NULL DEFAULT 0"_s,
+            u"UPDATE sessions SET last_used = COALESCE(CAST(strftime('%s', create_time) AS INTEGER), 0)"_s,
+            u"CREATE INDEX sessions_by_last_used ON sessions(last_used)"_s,
+            // Failed sign-ins per "name:…" and "address:…".
+            u"CREATE TABLE sign_in_failures ("
+            "subject TEXT PRIMARY KEY,"
+            "failures INTEGER NOT NULL,"
+            "last_failure INTEGER NOT NULL) WITHOUT ROWID"_s,
+        },
     };
     return all;
 }

@@ -5,7 +5,7 @@ namespace quendra::server {
 class Database;
 
 /// The schema version this build writes.
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 /// Brings the database to kSchemaVersion, one step per version, each in its own transaction, and
 /// switches it to WAL. Refuses a database written by a newer build (throws DatabaseError).

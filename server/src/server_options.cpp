@@ -46,7 +46,10 @@ std::optional<ServerOptions> ServerOptions::parse(const QStringList &arguments, 
     const QCommandLineOption db(
         u"db"_s, u"SQLite database file, created on first run."_s, u"PATH"_s, u"quendra-server.db"_s);
     const QCommandLineOption stdinEof(u"stop-on-stdin-eof"_s, u"Stop when standard input is closed."_s);
-    parser.addOptions({ listen, db, stdinEof });
+    const QCommandLineOption clockFile(u"clock-file"_s,
+        u"Read the time from this file (ISO-8601 with a zone, read on every use) instead of the system clock; for tests."_s,
+        u"PATH"_s);
+    parser.addOptions({ listen, db, stdinEof, clockFile });
     parser.process(arguments); // --help / --version / unknown options exit here
 
     if (!parser.positionalArguments().isEmpty()) {
@@ -64,6 +67,7 @@ std::optional<ServerOptions> ServerOptions::parse(const QStringList &arguments, 
         return std::nullopt;
     }
     options.stopOnStdinEof = parser.isSet(stdinEof);
+    options.clockFile = parser.value(clockFile);
     return options;
 }
 

@@ -14,9 +14,11 @@ struct ServerOptions
     QString databasePath = QStringLiteral("quendra-server.db");
     /// Stop once standard input closes: the app keeps the pipe open for as long as it runs.
     bool stopOnStdinEof = false;
+    /// Where the backend clock reads its time instead of the system (tests); empty for the system.
+    QString clockFile;
 
-    /// Reads --listen HOST:PORT, --db PATH and --stop-on-stdin-eof. On a bad command line gives
-    /// nothing and sets error (help and version exit from inside).
+    /// Reads --listen HOST:PORT, --db PATH, --stop-on-stdin-eof and --clock-file PATH. On a bad
+    /// command line gives nothing and sets error (help and version exit from inside).
     static std::optional<ServerOptions> parse(const QStringList &arguments, QString *error);
 
     /// http://HOST:PORT, with IPv6 hosts in brackets.

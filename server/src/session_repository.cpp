@@ -6,18 +6,37 @@ using namespace Qt::StringLiterals;
 
 namespace quendra::server {
 
-void SessionRepository::create(qint64 userId, const QByteArray &tokenDigest, const DateTime &now)
+void SessionRepository::create(qint64 userId, const QByteArray &tokenDigest, const DateTime &now, qint64 nowSeconds)
 {
-    m_db.run(u"INSERT INTO sessions (token_hash, user_id, create_time) VALUES (?, ?, ?)"_s,
-        { tokenDigest, userId, now.toIso8601String() });
+    m_db.run(u"INSERT INTO sessions (token_hash, user_id, create_time, last_used) VALUES (?, ?, ?, ?)"_s,
+        { tokenDigest, userId, now.toIso8601String(), nowSeconds });
 }
 
-std::optional<qint64> SessionRepository::userFor(const QByteArray &tokenDigest)
+std::optional<qint64> SessionRepository::userFor(const QByteArray &tokenDigest, qint64 nowSeconds)
 {
-    QSqlQuery query = m_db.run(u"SELECT user_id FROM sessions WHERE token_hash = ?"_s, { tokenDigest });
+    QSqlQuery query = m_db.run(u"SELECT user_id, last_used FROM sessions WHERE token_hash = ?"_s, { tokenDigest });
     if (!query.next())
         return std::nullopt;
-    return query.value(0).toLongLong();
+    const qint64 userId = query.value(0).toLongLong();
+    const qint64 lastUsed = query.value(1).toLongLong();
+    query.finish();
+    if (nowSeconds - lastUsed > kIdleLifetime) {
+        revoke(tokenDigest);
+        return std::nullopt;
+    }
+    if (nowSeconds - lastUsed >= kUseResolution)
+        m_db.run(u"UPDATE sessions SET last_used = ? WHERE token_hash = ?"_s, { nowSeconds, tokenDigest });
+    return userId;
+}
+
+void SessionRepository::revoke(const QByteArray &tokenDigest)
+{
+    m_db.run(u"DELETE FROM sessions WHERE token_hash = ?"_s, { tokenDigest });
+}
+
+void SessionRepository::prune(qint64 nowSeconds)
+{
+    m_db.run(u"DELETE FROM sessions WHERE last_used < ?"_s, { nowSeconds - kIdleLifetime });
 }
 
 } // namespace quendra::server

@@ -10,23 +10,22 @@
 #include "user_repository.h"
 
 #include <QDate>
-#include <httplib.h>
 
 namespace quendra::server {
 
 namespace {
 
 // TodayStr: the client's local date as YYYYMMDD.
-int todayOf(const httplib::Request &request)
+int todayOf(const Request &request)
 {
-    const QString text = QString::fromStdString(request.get_param_value("TodayStr"));
+    const QString text = request.queryValue(QStringLiteral("TodayStr"));
     const QDate date = QDate::fromString(text, QStringLiteral("yyyyMMdd"));
     if (text.size() != 8 || !date.isValid())
         throw HttpError::badRequest("TodayStr must be a date as YYYYMMDD");
     return date.year() * 10000 + date.month() * 100 + date.day();
 }
 
-void snapshot(const httplib::Request &request, httplib::Response &response, Database &db, qint64 userId)
+void snapshot(const Request &request, Response &response, Database &db, qint64 userId)
 {
     const int today = todayOf(request);
     Transaction consistent(db, Transaction::Kind::read);

@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "json_reader.h"
+#include "log.h"
 
 #include <QJsonDocument>
 
@@ -39,11 +40,15 @@ int TaskRepository::dayOf(const Todo &todo)
     return date.year() * 10000 + date.month() * 100 + date.day();
 }
 
-TodoList TaskRepository::create(const TodoList &todos)
+std::optional<TodoList> TaskRepository::create(const TodoList &todos, qint64 most)
 {
     TodoList created;
     created.reserve(todos.size());
     Transaction transaction(m_db);
+    QSqlQuery count = m_db.run(u"SELECT COUNT(*) FROM tasks WHERE owner = ?"_s, { m_owner });
+    if (count.next() && count.value(0).toLongLong() + todos.size() > most)
+        return std::nullopt;
+    count.finish();
     for (const TodoPtr &todo : todos) {
         const QVariant id = m_db.run(u"INSERT INTO tasks (owner, idx, complete_day, body) VALUES (?, ?, ?, ?)"_s,
                                     { m_owner, nullable(todo->index), completeDay(*todo), storedBody(*todo) })
@@ -108,7 +113,11 @@ TodoList TaskRepository::select(const QString &condition, const QVariantList &va
         try {
             todo = Todo::fromJson(doc.object());
         } catch (const JsonFormatError &e) {
-            throw DatabaseError(u"A stored task is unreadable: "_s + e.message());
+            // Written by an older build that let more through: the rest of the account still loads.
+            logLine(u"Skipped the unreadable task %1 of user %2: %3"_s.arg(query.value(0).toString())
+                        .arg(m_owner)
+                        .arg(e.message()));
+            continue;
         }
         todo->id = query.value(0).toLongLong();
         todo->owner = m_owner;

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPair>
+#include <optional>
 
 namespace quendra::server {
 
@@ -20,8 +21,9 @@ public:
     { }
 
     /// Stores the tasks as new ones (ids given by the client are ignored) and gives them back with
-    /// their ids and owner, in the same order.
-    TodoList create(const TodoList &todos);
+    /// their ids and owner, in the same order. Nothing, and none stored, when the user would have
+    /// more than most tasks.
+    std::optional<TodoList> create(const TodoList &todos, qint64 most);
     /// Replaces a task; false when the user has no task with that id.
     bool update(qint64 id, const Todo &todo);
     bool remove(qint64 id);

@@ -3,12 +3,12 @@
 #include "http_error.h"
 #include "json_body.h"
 #include "json_reader.h"
+#include "record_limits.h"
 #include "router.h"
 #include "routes.h"
 #include "task_repository.h"
 #include "user_repository.h"
 
-#include <httplib.h>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -19,21 +19,30 @@ namespace {
 
 constexpr qint64 kNoFocus = -1;
 
-void completedTasks(const httplib::Request &, httplib::Response &response, Database &db, qint64 userId)
+void completedTasks(const Request &, Response &response, Database &db, qint64 userId)
 {
     sendJson(response, 200, todosToJson(TaskRepository(db, userId).completed()));
 }
 
-void createTasks(const httplib::Request &request, httplib::Response &response, Database &db, qint64 userId)
+void createTasks(const Request &request, Response &response, Database &db, qint64 userId)
 {
-    const TodoList todos = json::listFrom(body::array(request), &Todo::fromJson);
-    sendJson(response, 200, todosToJson(TaskRepository(db, userId).create(todos)));
+    const QJsonArray sent = body::array(request);
+    if (sent.size() > limits::kTasksPerRequest)
+        throw HttpError(413, "At most 1000 tasks per request");
+    const TodoList todos = json::listFrom(sent, &Todo::fromJson);
+    for (const TodoPtr &todo : todos)
+        limits::check(*todo);
+    const auto created = TaskRepository(db, userId).create(todos, limits::kTasksPerUser);
+    if (!created)
+        throw HttpError(409, "An account holds at most 100000 tasks");
+    sendJson(response, 200, todosToJson(*created));
 }
 
-void updateTask(const httplib::Request &request, httplib::Response &response, Database &db, qint64 userId)
+void updateTask(const Request &request, Response &response, Database &db, qint64 userId)
 {
     const qint64 id = pathId(request);
     const TodoPtr todo = Todo::fromJson(body::object(request));
+    limits::check(*todo);
     if (todo->id && *todo->id != id)
         throw HttpError::badRequest("The body's id differs from the path's");
     if (!TaskRepository(db, userId).update(id, *todo))
@@ -41,7 +50,7 @@ void updateTask(const httplib::Request &request, httplib::Response &response, Da
     sendNoContent(response);
 }
 
-void deleteTask(const httplib::Request &request, httplib::Response &response, Database &db, qint64 userId)
+void deleteTask(const Request &request, Response &response, Database &db, qint64 userId)
 {
     if (!TaskRepository(db, userId).remove(pathId(request)))
         throw HttpError::notFound();
@@ -49,7 +58,7 @@ void deleteTask(const httplib::Request &request, httplib::Response &response, Da
 }
 
 // {"17": 2, "9": 1}: task ids in decimal text to their new index.
-void updateIndices(const httplib::Request &request, httplib::Response &response, Database &db, qint64 userId)
+void updateIndices(const Request &request, Response &response, Database &db, qint64 userId)
 {
     const QJsonObject object = body::object(request);
     QList<QPair<qint64, int>> indices;
@@ -69,7 +78,7 @@ void updateIndices(const httplib::Request &request, httplib::Response &response,
     sendNoContent(response);
 }
 
-void setFocus(const httplib::Request &request, httplib::Response &response, Database &db, qint64 userId)
+void setFocus(const Request &request, Response &response, Database &db, qint64 userId)
 {
     const qint64 taskId = body::integer(request);
     if (taskId != kNoFocus && !TaskRepository(db, userId).exists(taskId))
@@ -91,8 +100,8 @@ void addTaskRoutes(Router &router)
     router.signedIn(M::post, "/FocusItem/list", &createTasks);
     router.signedIn(M::put, "/FocusItem/updateindex", &updateIndices);
     router.signedIn(M::post, "/FocusItem/setfocus", &setFocus);
-    router.signedIn(M::put, R"(/FocusItem/(\d+))", &updateTask);
-    router.signedIn(M::del, R"(/FocusItem/(\d+))", &deleteTask);
+    router.signedIn(M::put, "/FocusItem/{id}", &updateTask);
+    router.signedIn(M::del, "/FocusItem/{id}", &deleteTask);
 }
 
 } // namespace quendra::server

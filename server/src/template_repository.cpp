@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "json_reader.h"
+#include "log.h"
 
 #include <QJsonDocument>
 #include <algorithm>
@@ -34,7 +35,10 @@ QList<TodoTemplate> TemplateRepository::all()
         try {
             tmpl = TodoTemplate::fromJson(QJsonDocument::fromJson(query.value(2).toString().toUtf8()).object());
         } catch (const JsonFormatError &e) {
-            throw DatabaseError(u"A stored template is unreadable: "_s + e.message());
+            logLine(u"Skipped the unreadable template %1 of user %2: %3"_s.arg(query.value(0).toString())
+                        .arg(m_owner)
+                        .arg(e.message()));
+            continue;
         }
         tmpl.id = query.value(0).toLongLong();
         tmpl.index = query.value(1).isNull() ? std::nullopt : std::optional<int>(query.value(1).toInt());
@@ -43,9 +47,13 @@ QList<TodoTemplate> TemplateRepository::all()
     return templates;
 }
 
-TodoTemplate TemplateRepository::create(const TodoTemplate &tmpl)
+std::optional<TodoTemplate> TemplateRepository::create(const TodoTemplate &tmpl, qint64 most)
 {
     Transaction transaction(m_db);
+    QSqlQuery count = m_db.run(u"SELECT COUNT(*) FROM templates WHERE owner = ?"_s, { m_owner });
+    if (count.next() && count.value(0).toLongLong() >= most)
+        return std::nullopt;
+    count.finish();
     TodoTemplate created = tmpl;
     if (!created.index) {
         QSqlQuery last = m_db.run(u"SELECT MAX(idx) FROM templates WHERE owner = ?"_s, { m_owner });

@@ -3,6 +3,7 @@
 #include "todo_template.h"
 
 #include <QList>
+#include <optional>
 
 namespace quendra::server {
 
@@ -19,8 +20,9 @@ public:
 
     /// Ascending index (none counting as 0), then creation order.
     QList<TodoTemplate> all();
-    /// Stores a new template; one without an index goes after the others.
-    TodoTemplate create(const TodoTemplate &tmpl);
+    /// Stores a new template; one without an index goes after the others. Nothing when the user
+    /// already has most templates.
+    std::optional<TodoTemplate> create(const TodoTemplate &tmpl, qint64 most);
     /// Replaces a template (keeping its index when the new one has none); false when unknown.
     bool update(qint64 id, const TodoTemplate &tmpl);
     bool remove(qint64 id);

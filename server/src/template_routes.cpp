@@ -3,12 +3,12 @@
 #include "json_body.h"
 #include "json_reader.h"
 #include "json_writer.h"
+#include "record_limits.h"
 #include "router.h"
 #include "routes.h"
 #include "template_repository.h"
 
 #include <QSet>
-#include <httplib.h>
 
 namespace quendra::server {
 
@@ -24,22 +24,27 @@ QByteArray templatesToJson(const QList<TodoTemplate> &templates)
     return w.take();
 }
 
-void listTemplates(const httplib::Request &, httplib::Response &response, Database &db, qint64 userId)
+void listTemplates(const Request &, Response &response, Database &db, qint64 userId)
 {
     sendJson(response, 200, templatesToJson(TemplateRepository(db, userId).all()));
 }
 
-void addTemplate(const httplib::Request &request, httplib::Response &response, Database &db, qint64 userId)
+void addTemplate(const Request &request, Response &response, Database &db, qint64 userId)
 {
     TodoTemplate tmpl = TodoTemplate::fromJson(body::object(request));
+    limits::check(tmpl);
     tmpl.id.reset(); // ids are the server's to give
-    sendJson(response, 201, TemplateRepository(db, userId).create(tmpl).toJson());
+    const auto created = TemplateRepository(db, userId).create(tmpl, limits::kTemplatesPerUser);
+    if (!created)
+        throw HttpError(409, "An account holds at most 1000 templates");
+    sendJson(response, 201, created->toJson());
 }
 
-void updateTemplate(const httplib::Request &request, httplib::Response &response, Database &db, qint64 userId)
+void updateTemplate(const Request &request, Response &response, Database &db, qint64 userId)
 {
     const qint64 id = pathId(request);
     const TodoTemplate tmpl = TodoTemplate::fromJson(body::object(request));
+    limits::check(tmpl);
     if (tmpl.id && *tmpl.id != id)
         throw HttpError::badRequest("The body's id differs from the path's");
     if (!TemplateRepository(db, userId).update(id, tmpl))
@@ -47,7 +52,7 @@ void updateTemplate(const httplib::Request &request, httplib::Response &response
     sendNoContent(response);
 }
 
-void deleteTemplate(const httplib::Request &request, httplib::Response &response, Database &db, qint64 userId)
+void deleteTemplate(const Request &request, Response &response, Database &db, qint64 userId)
 {
     if (!TemplateRepository(db, userId).remove(pathId(request)))
         throw HttpError::notFound();
@@ -55,7 +60,7 @@ void deleteTemplate(const httplib::Request &request, httplib::Response &response
 }
 
 // [5, 3, 8]: the templates' new order; each gets its position as index.
-void reorderTemplates(const httplib::Request &request, httplib::Response &response, Database &db, qint64 userId)
+void reorderTemplates(const Request &request, Response &response, Database &db, qint64 userId)
 {
     const QJsonArray array = body::array(request);
     QList<qint64> ids;
@@ -81,8 +86,8 @@ void addTemplateRoutes(Router &router)
     router.signedIn(M::get, "/api/Template", &listTemplates);
     router.signedIn(M::post, "/api/Template", &addTemplate);
     router.signedIn(M::put, "/api/Template/reorder", &reorderTemplates);
-    router.signedIn(M::put, R"(/api/Template/(\d+))", &updateTemplate);
-    router.signedIn(M::del, R"(/api/Template/(\d+))", &deleteTemplate);
+    router.signedIn(M::put, "/api/Template/{id}", &updateTemplate);
+    router.signedIn(M::del, "/api/Template/{id}", &deleteTemplate);
 }
 
 } // namespace quendra::server

@@ -2,20 +2,23 @@
 #include "http_error.h"
 #include "json_body.h"
 #include "json_reader.h"
+#include "record_limits.h"
 #include "router.h"
 #include "routes.h"
 #include "user_repository.h"
-
-#include <httplib.h>
 
 namespace quendra::server {
 
 namespace {
 
 // The whole list is replaced; the answer is what is stored now.
-void setTips(const httplib::Request &request, httplib::Response &response, Database &db, qint64 userId)
+void setTips(const Request &request, Response &response, Database &db, qint64 userId)
 {
-    const QList<Tip> tips = json::listFrom(body::array(request), &Tip::fromJson);
+    const QJsonArray sent = body::array(request);
+    if (sent.size() > limits::kTipsPerUser)
+        throw HttpError(413, "An account holds at most 1000 tips");
+    const QList<Tip> tips = json::listFrom(sent, &Tip::fromJson);
+    limits::check(tips);
     UserRepository users(db);
     users.setTips(userId, tips);
     const auto user = users.load(userId);

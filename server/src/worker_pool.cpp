@@ -18,14 +18,16 @@ WorkerPool::~WorkerPool()
     shutdown();
 }
 
-void WorkerPool::enqueue(std::function<void()> job)
+bool WorkerPool::tryEnqueue(std::function<void()> job)
 {
-    std::unique_lock lock(m_mutex);
-    m_hasRoom.wait(lock, [this] { return m_jobs.size() < m_maxQueued || m_stopping; });
-    // After shutdown the job still runs: it owns the accepted socket and closes it.
-    m_jobs.push_back(std::move(job));
-    lock.unlock();
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stopping || m_jobs.size() >= m_maxQueued)
+            return false;
+        m_jobs.push_back(std::move(job));
+    }
     m_hasJob.notify_one();
+    return true;
 }
 
 void WorkerPool::shutdown()
@@ -37,7 +39,6 @@ void WorkerPool::shutdown()
         m_stopping = true;
     }
     m_hasJob.notify_all();
-    m_hasRoom.notify_all();
     for (std::thread &thread : m_threads)
         thread.join();
     m_threads.clear();
@@ -57,7 +58,6 @@ void WorkerPool::run()
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
         }
-        m_hasRoom.notify_one();
         job();
     }
     if (m_threadEnd)

@@ -3,27 +3,27 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
-#include <httplib.h>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 namespace quendra::server {
 
-/// The server's connection workers: a fixed number of threads and a bounded queue. When the
-/// queue is full the accepting thread waits, so a flood of connections backs up in the kernel
-/// instead of in memory. Each thread runs threadStart before its first job and threadEnd after
-/// its last (the per-thread database connection).
-class WorkerPool : public httplib::TaskQueue
+/// A fixed number of threads and a bounded queue of jobs. A full queue refuses a job at once, so
+/// the caller can answer "busy" instead of waiting. Each thread runs threadStart before its first
+/// job and threadEnd after its last (the per-thread database connection).
+class WorkerPool
 {
 public:
     WorkerPool(size_t threads, size_t maxQueued, std::function<void()> threadStart, std::function<void()> threadEnd);
-    ~WorkerPool() override;
+    ~WorkerPool();
     WorkerPool(const WorkerPool &) = delete;
     WorkerPool &operator=(const WorkerPool &) = delete;
 
-    void enqueue(std::function<void()> job) override;
-    void shutdown() override;
+    /// False when the queue is full or the pool is stopping; the job is then dropped.
+    bool tryEnqueue(std::function<void()> job);
+    /// Runs the jobs already queued, then joins the threads.
+    void shutdown();
 
 private:
     void run();
@@ -35,7 +35,6 @@ private:
     std::deque<std::function<void()>> m_jobs;
     std::mutex m_mutex;
     std::condition_variable m_hasJob;
-    std::condition_variable m_hasRoom;
     bool m_stopping = false;
 };
 

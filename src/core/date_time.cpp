@@ -185,11 +185,14 @@ std::optional<DateTime> DateTime::parse(const QString &input)
     if (hour > 24 || (hour == 24 && (minute || second || micro)))
         return std::nullopt;
 
-    if (!hasZone)
-        return fromLocalFields(date, hour, minute, second, micro);
-    DateTime utc = fromUtcFields(date, hour, minute, second, micro);
-    utc.m_fieldsUs -= qint64(offsetSeconds) * kUsPerSec;
-    return utc;
+    DateTime read = hasZone ? fromUtcFields(date, hour, minute, second, micro)
+                            : fromLocalFields(date, hour, minute, second, micro);
+    read.m_fieldsUs -= qint64(offsetSeconds) * kUsPerSec;
+    // Only four-digit years are written back, so 24:00 or an offset must not leave them.
+    const int writtenYear = read.date().year();
+    if (writtenYear < 1 || writtenYear > 9999)
+        return std::nullopt;
+    return read;
 }
 
 QString DateTime::toIso8601String() const

@@ -168,7 +168,7 @@ private Q_SLOTS:
             QCOMPARE(api.post(u"/FocusItem/list"_s, R"([{"name":"留下"}])", token).status, 200);
             QCOMPARE(server.stop(), 0);
         }
-        QCOMPARE(pragma(path, u"user_version"_s).toInt(), 1);
+        QCOMPARE(pragma(path, u"user_version"_s).toInt(), 2);
         QCOMPARE(pragma(path, u"journal_mode"_s).toString(), u"wal"_s);
         QCOMPARE(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 
