@@ -7,7 +7,8 @@ QUENDRA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 # shellcheck disable=SC2086
 quendra_install_packages $QUENDRA_BUILD_PACKAGES $QUENDRA_RUNTIME_PACKAGES $QUENDRA_TEST_PACKAGES
-quendra_configure_and_build "$QUENDRA_ROOT/build"
+# Warnings in our own code fail the build here, so none reach main.
+QUENDRA_CONFIGURE_ARGS="-DQUENDRA_WERROR=ON" quendra_configure_and_build "$QUENDRA_ROOT/build"
 
 cd "$QUENDRA_ROOT/build"
 # Tests never touch the user's own data, keyring or configuration.

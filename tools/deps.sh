@@ -12,7 +12,7 @@ QUENDRA_RUNTIME_PACKAGES="qt6-qpa-plugins libqt6sql6-sqlite libqt6svg6 qt6-speec
   fonts-noto-cjk fonts-noto-color-emoji gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   speech-dispatcher speech-dispatcher-espeak-ng espeak-ng gnome-keyring dbus"
 
-QUENDRA_TEST_PACKAGES="qml6-module-qttest xvfb xauth"
+QUENDRA_TEST_PACKAGES="qml6-module-qttest xvfb xauth clang-format git"
 
 quendra_install_packages() {
     local missing=()
@@ -43,6 +43,7 @@ quendra_configure_and_build() {
     shift
     local jobs
     jobs=$(nproc 2>/dev/null || echo 2)
-    cmake -S "$QUENDRA_ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    # shellcheck disable=SC2086
+    cmake -S "$QUENDRA_ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${QUENDRA_CONFIGURE_ARGS:-}
     cmake --build "$build_dir" -j "$jobs" "$@"
 }

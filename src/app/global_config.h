@@ -4,7 +4,6 @@
 #include "user.h"
 
 #include <QObject>
-
 #include <optional>
 
 namespace quendra {

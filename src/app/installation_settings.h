@@ -21,8 +21,8 @@ struct InstallationSettings
 
     /// $XDG_CONFIG_HOME/quendra/quendra.conf (or ~/.config/…).
     static QString defaultConfigPath(const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());
-    static InstallationSettings load(const QString &configPath,
-                                     const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());
+    static InstallationSettings load(
+        const QString &configPath, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());
 };
 
 } // namespace quendra

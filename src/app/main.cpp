@@ -47,8 +47,8 @@ void loadRoot(QQuickView *view, const QString &file)
             logLine(u"QML error: "_s + error.toString());
         // A window without its screens is of no use to anyone: say so and stop.
         logLine(u"The user interface could not be loaded; Quendra cannot start."_s);
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(1); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     });
     view->setSource(QUrl(u"qrc:/qt/qml/Quendra/qml/"_s + file));
 }

@@ -1,7 +1,6 @@
 #include "date_time.h"
 
 #include <QTimeZone>
-
 #include <chrono>
 
 using namespace Qt::StringLiterals;
@@ -18,8 +17,8 @@ using detail::floorDiv;
 
 qint64 fieldsToUs(QDate date, int hour, int minute, int second, int microsecond)
 {
-    return (date.toJulianDay() - kEpochJulianDay) * kUsPerDay
-        + ((qint64(hour) * 60 + minute) * 60 + second) * kUsPerSec + microsecond;
+    return (date.toJulianDay() - kEpochJulianDay) * kUsPerDay + ((qint64(hour) * 60 + minute) * 60 + second) * kUsPerSec
+        + microsecond;
 }
 
 // Microseconds since the epoch of a local wall-clock reading, through the machine's time zone.
@@ -28,8 +27,8 @@ qint64 localFieldsToInstant(qint64 fieldsUs)
     const qint64 days = floorDiv(fieldsUs, kUsPerDay);
     const qint64 inDay = fieldsUs - days * kUsPerDay;
     const qint64 ms = inDay / 1000;
-    const QDateTime local(QDate::fromJulianDay(days + kEpochJulianDay), QTime::fromMSecsSinceStartOfDay(int(ms)),
-                          Qt::LocalTime);
+    const QDateTime local(
+        QDate::fromJulianDay(days + kEpochJulianDay), QTime::fromMSecsSinceStartOfDay(int(ms)), Qt::LocalTime);
     return local.toMSecsSinceEpoch() * 1000 + inDay % 1000;
 }
 
@@ -253,7 +252,7 @@ QDateTime DateTime::toQDateTime() const
     const qint64 days = floorDiv(m_fieldsUs, kUsPerDay);
     const qint64 inDay = m_fieldsUs - days * kUsPerDay;
     return QDateTime(QDate::fromJulianDay(days + kEpochJulianDay), QTime::fromMSecsSinceStartOfDay(int(inDay / 1000)),
-                     m_utc ? Qt::UTC : Qt::LocalTime);
+        m_utc ? Qt::UTC : Qt::LocalTime);
 }
 
 QDate DateTime::date() const

@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
-
 #include <compare>
 #include <optional>
 
@@ -69,10 +68,7 @@ public:
     {
         return a.m_valid == b.m_valid && (!a.m_valid || a.instantEquals(b));
     }
-    friend std::strong_ordering operator<=>(const DateTime &a, const DateTime &b)
-    {
-        return a.compare(b);
-    }
+    friend std::strong_ordering operator<=>(const DateTime &a, const DateTime &b) { return a.compare(b); }
 
 private:
     bool instantEquals(const DateTime &other) const;

@@ -9,8 +9,7 @@ namespace quendra {
 
 JsonFormatError::JsonFormatError(const QString &message)
     : std::runtime_error(message.toStdString())
-{
-}
+{ }
 
 namespace json {
 

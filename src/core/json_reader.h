@@ -2,13 +2,12 @@
 
 #include "date_time.h"
 
+#include <QAnyStringView>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
-#include <QAnyStringView>
 #include <QString>
-
 #include <optional>
 #include <stdexcept>
 
@@ -48,7 +47,7 @@ qint64 toInt(const QJsonValue &value, QAnyStringView what);
 DateTime toDateTime(const QJsonValue &value, QAnyStringView what);
 
 /// Reads an optional array whose elements are JSON objects, each read by reader.
-template<typename Reader>
+template <typename Reader>
 auto optList(const QJsonObject &object, QLatin1String key, Reader reader)
     -> std::optional<QList<decltype(reader(QJsonObject()))>>
 {
@@ -64,7 +63,7 @@ auto optList(const QJsonObject &object, QLatin1String key, Reader reader)
 }
 
 /// Reads a JSON array of objects (a whole response body) with reader.
-template<typename Reader>
+template <typename Reader>
 auto listFrom(const QJsonValue &value, Reader reader) -> QList<decltype(reader(QJsonObject()))>
 {
     const QJsonArray array = asArray(value, u"list");
@@ -75,8 +74,7 @@ auto listFrom(const QJsonValue &value, Reader reader) -> QList<decltype(reader(Q
     return out;
 }
 
-template<typename T>
-QJsonValue orNull(const std::optional<T> &value)
+template <typename T> QJsonValue orNull(const std::optional<T> &value)
 {
     if (!value)
         return QJsonValue(QJsonValue::Null);

@@ -3,7 +3,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLocale>
-
 #include <cmath>
 
 namespace quendra {
@@ -160,14 +159,29 @@ void JsonWriter::appendEscaped(QByteArray &out, QStringView text)
         const char16_t c = p[i];
         const char *escape = nullptr;
         switch (c) {
-        case u'"': escape = "\\\""; break;
-        case u'\\': escape = "\\\\"; break;
-        case u'\b': escape = "\\b"; break;
-        case u'\f': escape = "\\f"; break;
-        case u'\n': escape = "\\n"; break;
-        case u'\r': escape = "\\r"; break;
-        case u'\t': escape = "\\t"; break;
-        default: break;
+        case u'"':
+            escape = "\\\"";
+            break;
+        case u'\\':
+            escape = "\\\\";
+            break;
+        case u'\b':
+            escape = "\\b";
+            break;
+        case u'\f':
+            escape = "\\f";
+            break;
+        case u'\n':
+            escape = "\\n";
+            break;
+        case u'\r':
+            escape = "\\r";
+            break;
+        case u'\t':
+            escape = "\\t";
+            break;
+        default:
+            break;
         }
         bool unicodeEscape = c < 0x20;
         // A lone surrogate has no UTF-8 form; escape it so the text stays valid.

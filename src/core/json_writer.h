@@ -6,7 +6,6 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
-
 #include <optional>
 
 namespace quendra {
@@ -33,16 +32,11 @@ public:
     JsonWriter &value(const DateTime &v) { return value(v.toIso8601String()); }
     /// Any parsed JSON value, written compactly (object keys in QJsonObject's order).
     JsonWriter &value(const QJsonValue &v);
-    template<typename T>
-    JsonWriter &value(const std::optional<T> &v)
-    {
-        return v ? value(*v) : null();
-    }
+    template <typename T> JsonWriter &value(const std::optional<T> &v) { return v ? value(*v) : null(); }
     /// Already serialised JSON text, inserted as one value.
     JsonWriter &raw(QByteArrayView json);
 
-    template<typename K, typename V>
-    JsonWriter &field(const K &name, const V &v)
+    template <typename K, typename V> JsonWriter &field(const K &name, const V &v)
     {
         key(name);
         return value(v);

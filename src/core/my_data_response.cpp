@@ -14,8 +14,8 @@ MyDataResponse MyDataResponse::fromJson(const QJsonObject &json, const DateTime 
 {
     try {
         MyDataResponse data;
-        data.todoTemplates =
-            json::optList(json, "todoTemplates"_L1, &TodoTemplate::fromJson).value_or(QList<TodoTemplate>());
+        data.todoTemplates
+            = json::optList(json, "todoTemplates"_L1, &TodoTemplate::fromJson).value_or(QList<TodoTemplate>());
         std::stable_sort(data.todoTemplates.begin(), data.todoTemplates.end(), &TodoTemplate::snapshotLess);
         data.user = User::fromJson(json::asObject(json.value(u"user"), u"user"));
         data.items = json::optList(json, "items"_L1, &Todo::fromJson).value_or(TodoList());

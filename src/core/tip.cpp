@@ -9,7 +9,7 @@ namespace quendra {
 
 Tip Tip::fromJson(const QJsonObject &json)
 {
-    return Tip{json::optString(json, "content"_L1), json::optString(json, "confirmation"_L1)};
+    return Tip { json::optString(json, "content"_L1), json::optString(json, "confirmation"_L1) };
 }
 
 void Tip::writeJson(JsonWriter &w) const

@@ -1,6 +1,7 @@
+#include "main.h"
+
 #include "app_delegate.h"
 #include "dev_screenshot.h"
-#include "main.h"
 #include "main_window.h"
 
 #include <QDir>

@@ -40,7 +40,8 @@ void MainWindow::awake()
     registry.registerService(channel::packageInfo, new QtPackageInfo(this));
     registry.registerService(channel::pathProvider, paths);
     registry.registerService(channel::screen, new QtScreenService(this));
-    registry.registerService(channel::preferences, new SqlitePreferences(QDir(dataDir).filePath(u"preferences.db"_s), this));
+    registry.registerService(
+        channel::preferences, new SqlitePreferences(QDir(dataDir).filePath(u"preferences.db"_s), this));
     registry.registerService(channel::urlLauncher, new QtUrlLauncher(this));
     registry.registerService(channel::windowManager, new QtWindowManager(this, this));
     registry.registerService(channel::credentials, new KeychainCredentialStore(u"quendra"_s, this));

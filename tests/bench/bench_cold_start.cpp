@@ -17,7 +17,6 @@
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QTest>
-
 #include <cstdio>
 #include <memory>
 
@@ -92,8 +91,9 @@ private Q_SLOTS:
         view.show();
         QTRY_VERIFY_WITH_TIMEOUT(populatedFrameMs >= 0, 30000);
 
-        std::printf("cold start, 10000 cached tasks (5000 open): first frame %lld ms, home with the cached tasks %lld ms\n",
-                    firstFrameMs, populatedFrameMs);
+        std::printf(
+            "cold start, 10000 cached tasks (5000 open): first frame %lld ms, home with the cached tasks %lld ms\n",
+            firstFrameMs, populatedFrameMs);
         NoticeQueue::instance().clear();
         StoreRegistry::instance().clear();
         PlatformRegistry::instance().clear();

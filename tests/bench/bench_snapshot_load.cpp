@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QTest>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -16,8 +15,7 @@ using namespace quendra::test;
 
 namespace {
 
-template<typename F>
-double medianMs(int runs, F &&f)
+template <typename F> double medianMs(int runs, F &&f)
 {
     QList<double> times;
     for (int i = 0; i < runs; ++i) {
@@ -45,7 +43,8 @@ private Q_SLOTS:
     void bareJsonParse()
     {
         const QByteArray utf8 = m_cached.toUtf8();
-        QBENCHMARK {
+        QBENCHMARK
+        {
             QJsonDocument doc = QJsonDocument::fromJson(utf8);
             QVERIFY(doc.isObject());
         }
@@ -56,7 +55,8 @@ private Q_SLOTS:
         StoreFixture f;
         f.prefs.values.insert(u"todo_data"_s, m_cached);
         LogCapture quiet;
-        QBENCHMARK {
+        QBENCHMARK
+        {
             QCoro::waitFor(f.todos->fetchLocal());
         }
         QCOMPARE(f.todos->todos().size(), 10000);

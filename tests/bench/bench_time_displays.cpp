@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
-
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -17,8 +16,7 @@ namespace {
 
 // Mean milliseconds of one paint over many, into a fresh premultiplied image each time as the
 // scene graph's painted-item texture is.
-template<typename Paint>
-double meanPaintMs(QSize size, qreal dpr, Paint paint)
+template <typename Paint> double meanPaintMs(QSize size, qreal dpr, Paint paint)
 {
     QImage image(size * dpr, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);

@@ -13,7 +13,8 @@ inline QString bigSnapshot()
     MyDataResponse data;
     data.user = User::fromJson(QJsonDocument::fromJson(
         R"({"id":7,"name":"amy","createTime":"2024-05-01T01:00:00","focusItemId":42,
-            "lastFocusTime":"2024-05-01T01:00:00","points":125000,"tips":[{"content":"先做五分钟"}]})").object());
+            "lastFocusTime":"2024-05-01T01:00:00","points":125000,"tips":[{"content":"先做五分钟"}]})")
+                                   .object());
     data.time = *DateTime::parse(QStringLiteral("2024-05-01T01:00:00"));
     for (int i = 0; i < 10000; ++i) {
         auto t = std::make_shared<Todo>();

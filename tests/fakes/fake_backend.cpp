@@ -112,10 +112,10 @@ QString FakeBackend::url() const
     return u"http://127.0.0.1:%1"_s.arg(d->server.serverPort());
 }
 
-void FakeBackend::respond(const QString &method, const QString &path, int status, const QByteArray &body, int delayMs,
-                          Fault fault)
+void FakeBackend::respond(
+    const QString &method, const QString &path, int status, const QByteArray &body, int delayMs, Fault fault)
 {
-    d->answers.insert(Private::key(method, path), {status, body, delayMs, fault});
+    d->answers.insert(Private::key(method, path), { status, body, delayMs, fault });
 }
 
 QList<FakeBackend::Request> FakeBackend::requests() const

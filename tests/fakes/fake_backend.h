@@ -4,7 +4,6 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-
 #include <memory>
 
 namespace quendra::test {
@@ -18,7 +17,7 @@ public:
     struct Request
     {
         QString method;
-        QString path;  // without the query
+        QString path; // without the query
         QString query; // without "?"
         QHash<QByteArray, QByteArray> headers; // names in lower case
         QByteArray body;
@@ -43,8 +42,8 @@ public:
     QString url() const;
 
     /// Answers every later method+path request with status and body, after delayMs.
-    void respond(const QString &method, const QString &path, int status, const QByteArray &body = {},
-                 int delayMs = 0, Fault fault = Fault::none);
+    void respond(const QString &method, const QString &path, int status, const QByteArray &body = {}, int delayMs = 0,
+        Fault fault = Fault::none);
 
     QList<Request> requests() const;
     /// The last request, or an empty one when none arrived.

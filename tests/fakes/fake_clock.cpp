@@ -10,8 +10,7 @@ public:
     FakeTimer(FakeClock *clock, QObject *parent)
         : Timer(parent)
         , m_clock(clock)
-    {
-    }
+    { }
     void start(qint64 ms) override
     {
         m_interval = std::max<qint64>(ms, 0);
@@ -38,8 +37,7 @@ public:
 
 FakeClock::FakeClock(const DateTime &start)
     : m_now(start)
-{
-}
+{ }
 
 FakeClock::~FakeClock() = default;
 
@@ -73,8 +71,8 @@ void FakeClock::advance(qint64 ms)
 
 int FakeClock::activeTimerCount() const
 {
-    return int(std::count_if(m_timers.begin(), m_timers.end(),
-                             [](const QPointer<Timer> &t) { return t && t->isActive(); }));
+    return int(
+        std::count_if(m_timers.begin(), m_timers.end(), [](const QPointer<Timer> &t) { return t && t->isActive(); }));
 }
 
 } // namespace quendra::test

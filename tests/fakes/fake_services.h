@@ -31,13 +31,13 @@ public:
     QCoro::Task<bool> setValue(const QString &key, const QVariant &value) override
     {
         values.insert(key, value);
-        writes.append({key, value});
+        writes.append({ key, value });
         co_return !failWrites;
     }
     QCoro::Task<bool> remove(const QString &key) override
     {
         values.remove(key);
-        writes.append({key, QVariant()});
+        writes.append({ key, QVariant() });
         co_return true;
     }
 
@@ -102,7 +102,10 @@ public:
         calls.append(QStringLiteral("focus"));
         co_return;
     }
-    void afterNextFrame(QObject *, std::function<void()> callback) override { pendingFrames.append(std::move(callback)); }
+    void afterNextFrame(QObject *, std::function<void()> callback) override
+    {
+        pendingFrames.append(std::move(callback));
+    }
     QQuickView *view() const override { return nullptr; }
 
     /// Draws a frame: runs every callback waiting for one.

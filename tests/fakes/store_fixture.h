@@ -15,7 +15,6 @@
 
 #include <QCoroTask>
 #include <QPointer>
-
 #include <memory>
 
 namespace quendra::test {
@@ -27,7 +26,7 @@ struct StoreFixture
     FakeBackend backend;
     FakePreferences prefs;
     FakeCredentialStore credentials;
-    ScopedFakeClock clock{*DateTime::parse(QStringLiteral("2024-05-01T09:00:00"))};
+    ScopedFakeClock clock { *DateTime::parse(QStringLiteral("2024-05-01T09:00:00")) };
     std::unique_ptr<AppStores> app;
     QPointer<AuthController> auth;
     QPointer<TodoController> todos;
@@ -67,8 +66,7 @@ struct StoreFixture
 
 /// A snapshot document with one user (id 7) and the given parts (JSON arrays as text).
 inline QByteArray snapshotJson(const QByteArray &items = "[]", qint64 focusItemId = 0, const QByteArray &tips = "[]",
-                               const QByteArray &pools = "[]", const QByteArray &templates = "[]",
-                               const QByteArray &rewardItems = "[]")
+    const QByteArray &pools = "[]", const QByteArray &templates = "[]", const QByteArray &rewardItems = "[]")
 {
     return R"({"user":{"id":7,"name":"amy","password":"pw-hash","userDescription":"d","createTime":"2024-05-01T01:00:00",)"
            R"("focusItemId":)"

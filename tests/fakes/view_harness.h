@@ -8,7 +8,6 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
-
 #include <memory>
 
 namespace quendra::test {
@@ -20,7 +19,7 @@ class ViewHarness
 {
 public:
     /// rootPage: QML text of the root item (for example "LoginView {}"), with Quendra imported.
-    explicit ViewHarness(const QByteArray &rootPage, QSize size = {420, 820})
+    explicit ViewHarness(const QByteArray &rootPage, QSize size = { 420, 820 })
     {
         view = std::make_unique<QQuickView>();
         view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -31,10 +30,10 @@ public:
                            "    property alias overlay: overlay\n"
                            "    NavigationStack { id: stack; anchors.fill: parent\n"
                            "        rootComponent: Component { "
-                               + rootPage
-                               + " } }\n"
-                                 "    OverlayLayer { id: overlay }\n}",
-                           QUrl(QStringLiteral("qrc:/test/Harness.qml")));
+                + rootPage
+                + " } }\n"
+                  "    OverlayLayer { id: overlay }\n}",
+            QUrl(QStringLiteral("qrc:/test/Harness.qml")));
         root = qobject_cast<QQuickItem *>(component->create());
         if (!root)
             qWarning("%s", qPrintable(component->errorString()));
@@ -70,11 +69,7 @@ public:
     int depth() const { return Navigator::instance().depth(); }
 
     /// The first object of type T inside page (a screen's state object).
-    template<typename T>
-    static T *find(QObject *page)
-    {
-        return page ? page->findChild<T *>() : nullptr;
-    }
+    template <typename T> static T *find(QObject *page) { return page ? page->findChild<T *>() : nullptr; }
     /// The item named name inside page.
     static QQuickItem *item(QObject *page, const char *name)
     {

@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
-
 #include <memory>
 
 class QQmlEngine;

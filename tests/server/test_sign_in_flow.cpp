@@ -18,7 +18,6 @@
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QTest>
-
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -66,18 +65,19 @@ struct AppRun
         }
         return top->objectName();
     }
-    template<typename T>
-    T *state() const
-    {
-        return page() ? page()->findChild<T *>() : nullptr;
-    }
+    template <typename T> T *state() const { return page() ? page()->findChild<T *>() : nullptr; }
     void click(const char *name) const
     {
         auto *item = page()->findChild<QQuickItem *>(QString::fromLatin1(name));
         QVERIFY2(item, name);
-        QTest::mouseClick(view.get(), Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        QTest::mouseClick(
+            view.get(), Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
     }
-    bool idle() const { return !Navigator::instance().currentPage() || !view->rootObject()->findChild<QQuickItem *>(u"navigationStack"_s)->property("busy").toBool(); }
+    bool idle() const
+    {
+        return !Navigator::instance().currentPage()
+            || !view->rootObject()->findChild<QQuickItem *>(u"navigationStack"_s)->property("busy").toBool();
+    }
 };
 
 bool sawNotice(const QString &title)

@@ -56,29 +56,29 @@ private Q_SLOTS:
         QVERIFY(QCoro::waitFor(f.auth->login(u"amy"_s, u"s3cret-pw"_s)));
 
         // Create, then edit the steps of one task.
-        QVERIFY(QCoro::waitFor(f.todos->createTodo({newTodo(u"🧹 打扫"_s, 1), newTodo(u"📖 读书"_s, 1)})));
+        QVERIFY(QCoro::waitFor(f.todos->createTodo({ newTodo(u"🧹 打扫"_s, 1), newTodo(u"📖 读书"_s, 1) })));
         QCOMPARE(f.todos->todos().size(), 2);
         const TodoPtr sweep = f.todos->todos()[0];
         QVERIFY(sweep->id);
         QCOMPARE(sweep->color, u"4293037196"_s);
-        sweep->subtasks = SubtaskList{Subtask::make(u"拿起扫把"_s), Subtask::make(u"扫一角"_s, true)};
+        sweep->subtasks = SubtaskList { Subtask::make(u"拿起扫把"_s), Subtask::make(u"扫一角"_s, true) };
         QVERIFY(QCoro::waitFor(f.todos->updateTodo(sweep)));
         const TodoPtr read = f.todos->todos()[1];
-        QVERIFY(QCoro::waitFor(f.todos->updateIndex({{*read->id, 0}, {*sweep->id, 1}})));
+        QVERIFY(QCoro::waitFor(f.todos->updateIndex({ { *read->id, 0 }, { *sweep->id, 1 } })));
         QVERIFY(QCoro::waitFor(f.todos->setFocusTodo(*read->id)));
 
         // Points, pool, inventory, tips, templates.
         QCOMPARE(QCoro::waitFor(f.rewards->addPoints(1500)), 1500);
         QCOMPARE(QCoro::waitFor(deductionFailure(f.rewards.get(), 2000)), u"Exception: Insufficient points"_s);
         QCOMPARE(QCoro::waitFor(f.rewards->deductPoints(500)), 1000);
-        QCoro::waitFor(f.rewards->createOrUpdateRewardPool({u"奶茶"_s, u"奶茶"_s, u"电影"_s}));
+        QCoro::waitFor(f.rewards->createOrUpdateRewardPool({ u"奶茶"_s, u"奶茶"_s, u"电影"_s }));
         QCOMPARE(f.rewards->poolRewards().size(), 3);
         QCoro::waitFor(f.rewards->createRewardItem(u"奶茶"_s));
         QCOMPARE(f.rewards->rewardItems().size(), 1);
-        QCOMPARE(QCoro::waitFor(f.rewards->setTips({Tip{u"先做五分钟"_s, u"好"_s}})).size(), 1);
+        QCOMPARE(QCoro::waitFor(f.rewards->setTips({ Tip { u"先做五分钟"_s, u"好"_s } })).size(), 1);
         TodoTemplate morning;
         morning.name = u"晨跑"_s;
-        morning.subtasks = {u"换鞋"_s};
+        morning.subtasks = { u"换鞋"_s };
         morning.index = 2;
         QCoro::waitFor(f.templates->addTemplate(morning));
         morning.name = u"夜跑"_s;
@@ -88,7 +88,7 @@ private Q_SLOTS:
         QCOMPARE(f.templates->templates()[0].name, u"夜跑"_s);
         const qint64 night = *f.templates->templates()[0].id;
         const qint64 run = *f.templates->templates()[1].id;
-        QCoro::waitFor(f.templates->reorderTemplates({run, night}));
+        QCoro::waitFor(f.templates->reorderTemplates({ run, night }));
         QCoro::waitFor(f.templates->loadTemplates());
         QCOMPARE(f.templates->templates()[0].name, u"晨跑"_s);
 

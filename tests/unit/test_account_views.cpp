@@ -274,8 +274,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("description");
-        QTest::newRow("backend 20:00 is the next day") << QByteArray(kUserJson) << u"amy"_s << u"2024-05-02"_s
-                                                      << u"程序员"_s;
+        QTest::newRow("backend 20:00 is the next day")
+            << QByteArray(kUserJson) << u"amy"_s << u"2024-05-02"_s << u"程序员"_s;
         QTest::newRow("blank name and no description")
             << QByteArray(R"({"id":7,"name":"  ","createTime":"2024-05-01T15:59:59","focusItemId":0,)"
                           R"("lastFocusTime":"2024-05-01T01:00:00","points":0})")
@@ -299,16 +299,16 @@ private Q_SLOTS:
     void savingTheShownPlaceholderStoresIt()
     {
         StoreFixture f;
-        GlobalConfig::instance().setCurrentUser(
-            User::fromJson(QJsonDocument::fromJson(R"({"id":7,"name":"amy","createTime":"2024-05-01T01:00:00",)"
-                                                   R"("focusItemId":0,"lastFocusTime":"2024-05-01T01:00:00","points":0})")
-                               .object()));
+        GlobalConfig::instance().setCurrentUser(User::fromJson(
+            QJsonDocument::fromJson(R"({"id":7,"name":"amy","createTime":"2024-05-01T01:00:00",)"
+                                    R"("focusItemId":0,"lastFocusTime":"2024-05-01T01:00:00","points":0})")
+                .object()));
         UserInfoViewState state;
         state.setAuth(f.auth);
         QCOMPARE(state.description(), u"暂无简介"_s);
         f.backend.respond(u"POST"_s, u"/Login/updateuserdescription"_s, 200,
-                          R"({"id":7,"name":"amy","userDescription":"暂无简介","createTime":"2024-05-01T01:00:00",)"
-                          R"("focusItemId":0,"lastFocusTime":"2024-05-01T01:00:00","points":0})");
+            R"({"id":7,"name":"amy","userDescription":"暂无简介","createTime":"2024-05-01T01:00:00",)"
+            R"("focusItemId":0,"lastFocusTime":"2024-05-01T01:00:00","points":0})");
         QSignalSpy changed(&state, &UserInfoViewState::userChanged);
         state.saveDescription(state.description());
         QTRY_COMPARE(changed.count(), 1);

@@ -82,8 +82,8 @@ private Q_SLOTS:
         StoreFixture f;
         f.signIn();
         f.backend.respond(u"GET"_s, u"/FocusItem/getmydataV2"_s, 200,
-                          snapshotJson(R"([{"name":"a","id":1}])", 1, R"([{"content":"t"}])",
-                                       R"([{"rewards":["x"]}])", R"([{"name":"tpl"}])", R"([{"name":"r","id":2}])"));
+            snapshotJson(R"([{"name":"a","id":1}])", 1, R"([{"content":"t"}])", R"([{"rewards":["x"]}])",
+                R"([{"name":"tpl"}])", R"([{"name":"r","id":2}])"));
         QCoro::waitFor(f.todos->fetchAllTodos());
         QVERIFY(f.prefs.values.contains(u"todo_data"_s));
         QSignalSpy loggedOut(f.auth.get(), &AuthController::loggedOut);
@@ -109,8 +109,8 @@ private Q_SLOTS:
     {
         StoreFixture f;
         f.backend.respond(u"POST"_s, u"/Login/updateuserdescription"_s, 200,
-                          R"({"id":7,"name":"amy","userDescription":"程序员","createTime":"2024-05-01T01:00:00",)"
-                          R"("focusItemId":0,"lastFocusTime":"2024-05-01T01:00:00","points":0})");
+            R"({"id":7,"name":"amy","userDescription":"程序员","createTime":"2024-05-01T01:00:00",)"
+            R"("focusItemId":0,"lastFocusTime":"2024-05-01T01:00:00","points":0})");
         QVERIFY(QCoro::waitFor(f.auth->updateUserDescription(u"程序员"_s)));
         QCOMPARE(f.backend.last().body, "\"程序员\"");
         QCOMPARE(GlobalConfig::instance().currentUser()->description, u"程序员"_s);

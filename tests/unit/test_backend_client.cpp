@@ -81,8 +81,9 @@ private Q_SLOTS:
         QTest::newRow("reward item 200") << u"POST"_s << u"/Reward"_s << 200 << u"rewardItem"_s
                                          << u"Error creating reward item: Exception: Failed to create reward item"_s;
         QTest::newRow("reward item 201") << u"POST"_s << u"/Reward"_s << 201 << u"rewardItem"_s << QString();
-        QTest::newRow("pool 201") << u"POST"_s << u"/Reward/pool"_s << 201 << u"pool"_s
-                                  << u"Error creating or updating reward pool: Exception: Failed to create or update reward pool"_s;
+        QTest::newRow("pool 201")
+            << u"POST"_s << u"/Reward/pool"_s << 201 << u"pool"_s
+            << u"Error creating or updating reward pool: Exception: Failed to create or update reward pool"_s;
         QTest::newRow("tips 201") << u"POST"_s << u"/api/Tip"_s << 201 << u"tips"_s
                                   << u"Error setting tips: Exception: Failed to set tips"_s;
     }
@@ -96,12 +97,12 @@ private Q_SLOTS:
         StoreFixture f;
         LogCapture log;
         const QHash<QString, QByteArray> bodies = {
-            {u"create"_s, R"([{"name":"a","id":12,"subtasks":null}])"},
-            {u"snapshot"_s, snapshotJson()},
-            {u"points"_s, "1300"},
-            {u"rewardItem"_s, R"({"name":"奶茶","id":3,"level":0,"owner":7})"},
-            {u"pool"_s, R"({"id":1,"rewards":["a"],"owner":7})"},
-            {u"tips"_s, "[]"},
+            { u"create"_s, R"([{"name":"a","id":12,"subtasks":null}])" },
+            { u"snapshot"_s, snapshotJson() },
+            { u"points"_s, "1300" },
+            { u"rewardItem"_s, R"({"name":"奶茶","id":3,"level":0,"owner":7})" },
+            { u"pool"_s, R"({"id":1,"rewards":["a"],"owner":7})" },
+            { u"tips"_s, "[]" },
         };
         f.backend.respond(method, path, status, bodies.value(operation));
         auto todo = std::make_shared<Todo>();
@@ -111,11 +112,11 @@ private Q_SLOTS:
         if (operation == u"update")
             succeeded = QCoro::waitFor(f.todos->updateTodo(todo));
         else if (operation == u"create")
-            succeeded = QCoro::waitFor(f.todos->createTodo({std::make_shared<Todo>()}));
+            succeeded = QCoro::waitFor(f.todos->createTodo({ std::make_shared<Todo>() }));
         else if (operation == u"delete")
             succeeded = QCoro::waitFor(f.todos->deleteTodo(12));
         else if (operation == u"reindex")
-            succeeded = QCoro::waitFor(f.todos->updateIndex({{12, 0}}));
+            succeeded = QCoro::waitFor(f.todos->updateIndex({ { 12, 0 } }));
         else if (operation == u"focus")
             succeeded = QCoro::waitFor(f.todos->setFocusTodo(12));
         else if (operation == u"snapshot")
@@ -126,7 +127,7 @@ private Q_SLOTS:
             QCoro::waitFor(f.rewards->createRewardItem(u"奶茶"_s));
             succeeded = f.rewards->rewardItems().size() == 1;
         } else if (operation == u"pool") {
-            QCoro::waitFor(f.rewards->createOrUpdateRewardPool({u"a"_s}));
+            QCoro::waitFor(f.rewards->createOrUpdateRewardPool({ u"a"_s }));
             succeeded = f.rewards->hasRewardPool();
         } else if (operation == u"tips") {
             QCoro::waitFor(f.rewards->setTips({}));
@@ -134,7 +135,7 @@ private Q_SLOTS:
         }
         QCOMPARE(f.backend.requests().size(), 1);
         QCOMPARE(succeeded, logLine.isEmpty());
-        QCOMPARE(log.lines, logLine.isEmpty() ? QStringList() : QStringList{logLine});
+        QCOMPARE(log.lines, logLine.isEmpty() ? QStringList() : QStringList { logLine });
     }
 
     void transportFailureIsLoggedWithTheOperationsPrefix()
@@ -156,14 +157,14 @@ private Q_SLOTS:
         LogCapture log;
         QVERIFY(!QCoro::waitFor(f.todos->updateTodo(std::make_shared<Todo>())));
         QVERIFY(f.backend.requests().isEmpty());
-        QCOMPARE(log.lines, QStringList{u"Error updating todo: Exception: Todo has no id"_s});
+        QCOMPARE(log.lines, QStringList { u"Error updating todo: Exception: Todo has no id"_s });
     }
 
     void reorderBodyKeepsTheGivenOrder()
     {
         StoreFixture f;
         f.backend.respond(u"PUT"_s, u"/FocusItem/updateindex"_s, 204);
-        QVERIFY(QCoro::waitFor(f.todos->updateIndex({{12, 0}, {9, 1}, {17, 2}})));
+        QVERIFY(QCoro::waitFor(f.todos->updateIndex({ { 12, 0 }, { 9, 1 }, { 17, 2 } })));
         QCOMPARE(f.backend.last().body, R"({"12":0,"9":1,"17":2})");
     }
 };

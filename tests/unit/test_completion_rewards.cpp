@@ -1,11 +1,11 @@
 #include "log_capture.h"
 #include "navigation/navigator.h"
 #include "reward_test_support.h"
-#include "scoring/completion_rewards.h"
-#include "views/combo_countdown_state.h"
 #include "rewards/confetti_burst.h"
 #include "rewards/point_overlay.h"
+#include "scoring/completion_rewards.h"
 #include "store_fixture.h"
+#include "views/combo_countdown_state.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -138,7 +138,7 @@ private Q_SLOTS:
                       "  NavigationStack { id: stack; anchors.fill: parent;"
                       "    rootComponent: Component { Item { objectName: \"root\" } } }\n"
                       "  OverlayLayer { id: overlay }\n}",
-                      QUrl(u"qrc:/test/Frame.qml"_s));
+            QUrl(u"qrc:/test/Frame.qml"_s));
         auto *root = qobject_cast<QQuickItem *>(frame.create());
         QVERIFY2(root, qPrintable(frame.errorString()));
         view.setContent(frame.url(), &frame, root);
@@ -160,7 +160,7 @@ private Q_SLOTS:
         auto task = std::make_shared<Todo>();
         task->id = 9;
         task->level = 1;
-        f.todos->todosModel()->replaceAll({task});
+        f.todos->todosModel()->replaceAll({ task });
         scriptCompletion(f, 9);
         QVERIFY(QCoro::waitFor(f.todos->CompeleteTask(task)));
         QCOMPARE(nav.depth(), 1); // the screen it was completed from is closed

@@ -35,8 +35,8 @@ private Q_SLOTS:
         QTest::newRow("date alone") << u"2024-05-01"_s << u"2024-05-01T00:00:00.000"_s;
         QTest::newRow("blank separator") << u"2024-05-01 09:30"_s << u"2024-05-01T09:30:00.000"_s;
         QTest::newRow("no seconds") << u"2024-05-01T09:30"_s << u"2024-05-01T09:30:00.000"_s;
-        QTest::newRow("fraction over six digits") << u"2024-05-01T09:30:00.1234567"_s
-                                                  << u"2024-05-01T09:30:00.123456"_s;
+        QTest::newRow("fraction over six digits")
+            << u"2024-05-01T09:30:00.1234567"_s << u"2024-05-01T09:30:00.123456"_s;
         QTest::newRow("one fraction digit") << u"2024-05-01T09:30:00.5"_s << u"2024-05-01T09:30:00.500"_s;
         QTest::newRow("offset becomes utc") << u"2024-05-01T09:30:00+02:00"_s << u"2024-05-01T07:30:00.000Z"_s;
         QTest::newRow("offset without colon") << u"2024-05-01T09:30:00-0130"_s << u"2024-05-01T11:00:00.000Z"_s;

@@ -1,4 +1,3 @@
-#include "views/break_button_state.h"
 #include "ai/decompose.h"
 #include "ai/text_buffer.h"
 #include "ai_test_support.h"
@@ -7,6 +6,7 @@
 #include "fake_ai_server.h"
 #include "fake_clock.h"
 #include "log_capture.h"
+#include "views/break_button_state.h"
 
 #include <QCoroTask>
 #include <QSignalSpy>

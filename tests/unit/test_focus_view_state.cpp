@@ -6,7 +6,6 @@
 
 #include <QSignalSpy>
 #include <QTest>
-
 #include <algorithm>
 
 using namespace Qt::StringLiterals;

@@ -87,7 +87,7 @@ private Q_SLOTS:
         StoreFixture f;
         fullscreenTips();
         auto state = openHome();
-        QCOMPARE(keys(*state), QStringList({u"start"_s, u"tasks"_s, u"rewards"_s, u"more"_s}));
+        QCOMPARE(keys(*state), QStringList({ u"start"_s, u"tasks"_s, u"rewards"_s, u"more"_s }));
         state->pageSettled(2);
         QCOMPARE(f.todos->currentTabIndex(), 2);
         state->selectTab(9);
@@ -97,9 +97,9 @@ private Q_SLOTS:
 
     void minimalModeKeepsTheVisiblePage_data()
     {
-        QTest::addColumn<int>("from");        // index in normal mode
+        QTest::addColumn<int>("from"); // index in normal mode
         QTest::addColumn<QString>("minimalKey"); // page shown in minimal mode
-        QTest::addColumn<int>("back");        // index after switching back
+        QTest::addColumn<int>("back"); // index after switching back
         QTest::newRow("task list") << 1 << u"tasks"_s << 1;
         QTest::newRow("start page shows the task list") << 0 << u"tasks"_s << 1;
         QTest::newRow("more") << 3 << u"more"_s << 3;
@@ -130,7 +130,7 @@ private Q_SLOTS:
         StoreFixture f;
         fullscreenTips();
         ScopedRandom random;
-        random.ints = {2};
+        random.ints = { 2 };
         auto state = openHome();
         QVERIFY(!state->hasTipOnShow()); // no tips yet
         QVERIFY(!state->startupTipDone());
@@ -183,12 +183,12 @@ private Q_SLOTS:
         const int paused = int(AppLifecycle::State::paused);
         const int inactive = int(AppLifecycle::State::inactive);
         const int hidden = int(AppLifecycle::State::hidden);
-        QTest::newRow("59 s away") << QList<int>{0, paused, 59'000, resumed} << false;
-        QTest::newRow("59.999 s away is short") << QList<int>{0, paused, 59'999, resumed} << false;
-        QTest::newRow("60 s away") << QList<int>{0, paused, 60'000, resumed} << true;
+        QTest::newRow("59 s away") << QList<int> { 0, paused, 59'000, resumed } << false;
+        QTest::newRow("59.999 s away is short") << QList<int> { 0, paused, 59'999, resumed } << false;
+        QTest::newRow("60 s away") << QList<int> { 0, paused, 60'000, resumed } << true;
         QTest::newRow("measured from the first state away")
-            << QList<int>{0, inactive, 30'000, hidden, 30'000, resumed} << true;
-        QTest::newRow("a resume without leaving") << QList<int>{90'000, resumed} << false;
+            << QList<int> { 0, inactive, 30'000, hidden, 30'000, resumed } << true;
+        QTest::newRow("a resume without leaving") << QList<int> { 90'000, resumed } << false;
     }
     void resumeTipAfterAMinuteAway()
     {
@@ -204,7 +204,7 @@ private Q_SLOTS:
         state->overlayFadeFinished();
         QVERIFY(!state->hasTipOnShow());
 
-        random.ints = {1, 1, 0};
+        random.ints = { 1, 1, 0 };
         for (int i = 0; i < events.size(); i += 2) {
             f.clock.advance(events[i]);
             AppLifecycle::instance().report(AppLifecycle::State(events[i + 1]));
@@ -240,7 +240,7 @@ private Q_SLOTS:
         QVERIFY(!state->tipOverlayVisible()); // fading
         QVERIFY(state->hasTipOnShow());
 
-        random.ints = {2};
+        random.ints = { 2 };
         state->_showTipFullscreen(2); // during the fade
         QVERIFY(state->tipOverlayVisible());
         state->overlayFadeFinished(); // the old fade's end changes nothing now
@@ -289,9 +289,9 @@ private Q_SLOTS:
         StoreFixture f;
         fullscreenTips();
         f.backend.respond(u"GET"_s, u"/FocusItem/getmydataV2"_s, 200,
-                          snapshotJson(R"([{"id":1,"name":"🧹 打扫","status":0},)"
-                                       R"({"id":2,"name":"以后","status":1},)"
-                                       R"({"id":3,"name":"读书","status":0,"completeTime":"2024-05-01T08:00:00"}])"));
+            snapshotJson(R"([{"id":1,"name":"🧹 打扫","status":0},)"
+                         R"({"id":2,"name":"以后","status":1},)"
+                         R"({"id":3,"name":"读书","status":0,"completeTime":"2024-05-01T08:00:00"}])"));
         auto state = openHome();
         QSignalSpy changed(state.get(), &HomeViewState::startTasksChanged);
         QCoro::waitFor(f.todos->fetchAllTodos());

@@ -49,8 +49,8 @@ private Q_SLOTS:
         QCOMPARE(QCoro::waitFor(again.read(u"token"_s)), std::optional<QString>(m_token));
         const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
         QVERIFY(!anyFileContains(home, m_token.toUtf8()));
-        QVERIFY(!anyFileContains(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
-                                 m_token.toUtf8()));
+        QVERIFY(!anyFileContains(
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation), m_token.toUtf8()));
 
         QVERIFY(QCoro::waitFor(again.remove(u"token"_s)));
         QCOMPARE(QCoro::waitFor(again.read(u"token"_s)), std::nullopt);

@@ -1,8 +1,8 @@
 #include "controllers/auth_controller.h"
 #include "controllers/reward_controller.h"
+#include "controllers/store_registry.h"
 #include "controllers/todo_controller.h"
 #include "controllers/todo_template_controller.h"
-#include "controllers/store_registry.h"
 #include "fake_clock.h"
 #include "fake_services.h"
 #include "log_capture.h"
@@ -12,7 +12,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QTest>
-
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -54,8 +53,8 @@ private Q_SLOTS:
     {
         auto app = startApp();
         QCOMPARE(StoreRegistry::instance().order(),
-                 QStringList({u"AuthController"_s, u"TodoController"_s, u"RewardController"_s,
-                              u"TodoTemplateController"_s}));
+            QStringList(
+                { u"AuthController"_s, u"TodoController"_s, u"RewardController"_s, u"TodoTemplateController"_s }));
         QCOMPARE(m_credentials->readCount, 1); // the sign-in store's start hook read the token
     }
 
@@ -66,13 +65,13 @@ private Q_SLOTS:
         const int resumed = int(AppLifecycle::State::resumed);
         const int paused = int(AppLifecycle::State::paused);
         const int inactive = int(AppLifecycle::State::inactive);
-        QTest::newRow("59 s after start") << QList<int>{59, resumed} << 0;
-        QTest::newRow("60 s after start") << QList<int>{60, resumed} << 1;
-        QTest::newRow("59.9 s counts as 59") << QList<int>{-59900, resumed} << 0;
-        QTest::newRow("measured from the previous resume") << QList<int>{50, resumed, 50, resumed} << 0;
+        QTest::newRow("59 s after start") << QList<int> { 59, resumed } << 0;
+        QTest::newRow("60 s after start") << QList<int> { 60, resumed } << 1;
+        QTest::newRow("59.9 s counts as 59") << QList<int> { -59900, resumed } << 0;
+        QTest::newRow("measured from the previous resume") << QList<int> { 50, resumed, 50, resumed } << 0;
         QTest::newRow("paused neither refreshes nor moves the time")
-            << QList<int>{50, paused, 10, inactive, 0, resumed} << 1;
-        QTest::newRow("two long pauses") << QList<int>{61, resumed, 61, resumed} << 2;
+            << QList<int> { 50, paused, 10, inactive, 0, resumed } << 1;
+        QTest::newRow("two long pauses") << QList<int> { 61, resumed, 61, resumed } << 2;
     }
     void resumeRefreshesAfterAMinute()
     {
@@ -127,7 +126,7 @@ private Q_SLOTS:
                           "  property var root: MyApp\n  property var auth: AuthController\n"
                           "  property var todos: TodoController\n  property var rewards: RewardController\n"
                           "  property var templates: TodoTemplateController\n}",
-                          QUrl(u"qrc:/test/Singletons.qml"_s));
+            QUrl(u"qrc:/test/Singletons.qml"_s));
         std::unique_ptr<QObject> object(component.create());
         QVERIFY2(object, qPrintable(component.errorString()));
         QCOMPARE(object->property("root").value<QObject *>(), app.get());

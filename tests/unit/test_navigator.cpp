@@ -9,7 +9,6 @@
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QTest>
-
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -35,7 +34,7 @@ private Q_SLOTS:
         auto *stack = new QQmlComponent(m_view->engine(), m_view.get());
         stack->setData("import QtQuick\nimport Quendra\n"
                        "NavigationStack { rootComponent: Component { Item { objectName: \"root\" } } }",
-                       QUrl(u"qrc:/test/Stack.qml"_s));
+            QUrl(u"qrc:/test/Stack.qml"_s));
         m_stack = qobject_cast<QQuickItem *>(stack->create());
         QVERIFY2(m_stack, qPrintable(stack->errorString()));
         m_view->setContent(stack->url(), stack, m_stack);
@@ -62,14 +61,14 @@ private Q_SLOTS:
         bool done = false;
         auto waiting = [&]() -> QCoro::Task<> {
             const QVariant page = QVariant::fromValue<QObject *>(m_page.get());
-            const QVariantMap properties{{u"label"_s, u"a"_s}};
+            const QVariantMap properties { { u"label"_s, u"a"_s } };
             co_await nav.pushAndWait(page, properties);
             done = true;
         };
         waiting();
         QCOMPARE(nav.depth(), 2);
         QCOMPARE(nav.currentPage()->property("label").toString(), u"a"_s);
-        nav.push(QVariant::fromValue<QObject *>(m_page.get()), {{u"label"_s, u"b"_s}});
+        nav.push(QVariant::fromValue<QObject *>(m_page.get()), { { u"label"_s, u"b"_s } });
         nav.pop(); // b leaves; a is still there
         QTest::qWait(20);
         QVERIFY(!done);

@@ -9,7 +9,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-
 #include <cmath>
 
 using namespace quendra;
@@ -75,8 +74,8 @@ private Q_SLOTS:
     {
         const auto layers = NeoShadows::regularShadows();
         QCOMPARE(layers.size(), 2);
-        QCOMPARE(layers[0], (BoxShadow{QColor(0x0F, 0x17, 0x2A, 0x12), QPointF(0, 8), 22, -14}));
-        QCOMPARE(layers[1], (BoxShadow{QColor(0x0F, 0x17, 0x2A, 115), QPointF(0, 2), 6, -2}));
+        QCOMPARE(layers[0], (BoxShadow { QColor(0x0F, 0x17, 0x2A, 0x12), QPointF(0, 8), 22, -14 }));
+        QCOMPARE(layers[1], (BoxShadow { QColor(0x0F, 0x17, 0x2A, 115), QPointF(0, 2), 6, -2 }));
         // Another colour: the second layer keeps its own 45 % alpha.
         const auto tag = NeoShadows::regularShadows(QColor(0x0F, 0x17, 0x2A, 0x0D));
         QCOMPARE(tag[0].color.alpha(), 0x0D);
@@ -91,7 +90,7 @@ private Q_SLOTS:
         QTest::addColumn<qreal>("radius");
         QTest::addColumn<qreal>("dpr");
         QTest::addColumn<bool>("opaqueBox");
-        for (const bool opaque : {false, true}) {
+        for (const bool opaque : { false, true }) {
             const char *mode = opaque ? " under an opaque box" : "";
             QTest::addRow("card%s", mode) << QSizeF(300, 80) << 16.0 << 1.0 << opaque;
             QTest::addRow("card at 2x%s", mode) << QSizeF(300, 80) << 16.0 << 2.0 << opaque;
@@ -108,7 +107,7 @@ private Q_SLOTS:
         QFETCH(qreal, dpr);
         QFETCH(bool, opaqueBox);
         const QRect canvas(QPoint(int(-80 * dpr), int(-80 * dpr)),
-                           QSize(int((box.width() + 160) * dpr), int((box.height() + 160) * dpr)));
+            QSize(int((box.width() + 160) * dpr), int((box.height() + 160) * dpr)));
         for (const BoxShadow &shadow : NeoShadows::regularShadows()) {
             const ShadowLayout layout = layoutShadow(box, radius, shadow, dpr, opaqueBox);
             QVERIFY(!layout.isEmpty());
@@ -120,7 +119,7 @@ private Q_SLOTS:
                 // Everything outside the rounded box must be there; what the box covers is left out.
                 QPainterPath boxShape;
                 boxShape.addRoundedRect(QRectF(QPointF(0, 0), box.toSize() * dpr), radius * dpr, radius * dpr);
-                for (QImage *image : {&composed, &expected}) {
+                for (QImage *image : { &composed, &expected }) {
                     QPainter p(image);
                     p.translate(-canvas.topLeft());
                     p.setCompositionMode(QPainter::CompositionMode_Clear);
@@ -138,7 +137,7 @@ private Q_SLOTS:
         QVERIFY(layoutShadow(QSizeF(28, 28), 10, layers[0], 1).isEmpty()); // 28 - 2 × 14 = 0
         QVERIFY(!layoutShadow(QSizeF(28, 28), 10, layers[1], 1).isEmpty());
         QVERIFY(!layoutShadow(QSizeF(34, 34), 10, layers[0], 1).isEmpty());
-        QVERIFY(layoutShadow(QSizeF(80, 80), 10, BoxShadow{Qt::transparent, {}, 6, 0}, 1).isEmpty());
+        QVERIFY(layoutShadow(QSizeF(80, 80), 10, BoxShadow { Qt::transparent, {}, 6, 0 }, 1).isEmpty());
     }
 
     void theShadowCoversTheGrownMovedBoxPlusTheBlur()
@@ -157,7 +156,7 @@ private Q_SLOTS:
     {
         const BoxShadow layer = NeoShadows::regularShadows()[0];
         const ShadowMaskKey key = layoutShadow(QSizeF(200, 120), 16, layer, 1).key;
-        for (const QSizeF size : {QSizeF(320, 120), QSizeF(999.5, 130), QSizeF(250, 400)})
+        for (const QSizeF size : { QSizeF(320, 120), QSizeF(999.5, 130), QSizeF(250, 400) })
             QCOMPARE(layoutShadow(size, 16, layer, 1).key, key);
     }
 

@@ -4,7 +4,6 @@
 
 #include <QSignalSpy>
 #include <QTest>
-
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -98,7 +97,7 @@ private Q_SLOTS:
         QCOMPARE(queue().pending().size(), 3);
         QStringList order;
         const auto shown = shownTimes(13000, &order);
-        QCOMPARE(order, QStringList({u"1"_s, u"2"_s, u"3"_s}));
+        QCOMPARE(order, QStringList({ u"1"_s, u"2"_s, u"3"_s }));
         QCOMPARE(shown.value(u"1"_s), 2000);
         QCOMPARE(shown.value(u"2"_s), 2000);
         QCOMPARE(shown.value(u"3"_s), 2000);

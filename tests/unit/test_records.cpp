@@ -59,11 +59,11 @@ private Q_SLOTS:
                 "subtasks":[{"isComplete":true,"content":"x","id":2,"subtasks":[{"isComplete":false}]}],
                 "level":3,"content":"","id":12,"name":"🧹 打扫"})"));
         QCOMPARE(todo->toJson(),
-                 R"({"name":"🧹 打扫","id":12,"content":"","level":3,)"
-                 R"("subtasks":[{"id":2,"content":"x","isComplete":true,)"
-                 R"("subtasks":[{"id":null,"content":null,"isComplete":false,"subtasks":null}]}],)"
-                 R"("createTime":"2024-05-01T09:00:00.000123","completeTime":"2024-05-01T10:00:00.000Z",)"
-                 R"("owner":7,"status":1,"index":4,"color":"4293037196","startTime":"2024-05-01T01:00:00.000"})"_ba);
+            R"({"name":"🧹 打扫","id":12,"content":"","level":3,)"
+            R"("subtasks":[{"id":2,"content":"x","isComplete":true,)"
+            R"("subtasks":[{"id":null,"content":null,"isComplete":false,"subtasks":null}]}],)"
+            R"("createTime":"2024-05-01T09:00:00.000123","completeTime":"2024-05-01T10:00:00.000Z",)"
+            R"("owner":7,"status":1,"index":4,"color":"4293037196","startTime":"2024-05-01T01:00:00.000"})"_ba);
         QVERIFY(todo->isCompleted());
     }
 
@@ -98,18 +98,19 @@ private Q_SLOTS:
         t.id = 4;
         t.level = 2;
         QCOMPARE(t.toJson(),
-                 R"({"id":4,"name":"晨跑","content":null,"subtasks":[],"color":null,"index":null,"level":2})"_ba);
+            R"({"id":4,"name":"晨跑","content":null,"subtasks":[],"color":null,"index":null,"level":2})"_ba);
         QVERIFY_THROWS_EXCEPTION(JsonFormatError, TodoTemplate::fromJson(object(R"({"subtasks":["a",1]})")));
     }
 
     void smallRecordsWriteTheirKeysInOrder()
     {
         QCOMPARE(RewardItem::fromJson(object(R"({"owner":1,"level":0,"id":5,"name":"奶茶"})")).toJson(),
-                 R"({"name":"奶茶","id":5,"level":0,"owner":1})"_ba);
+            R"({"name":"奶茶","id":5,"level":0,"owner":1})"_ba);
         QCOMPARE(RewardPool::fromJson(object(R"({"owner":1,"rewards":["a","a"],"id":2})")).toJson(),
-                 R"({"id":2,"rewards":["a","a"],"owner":1})"_ba);
+            R"({"id":2,"rewards":["a","a"],"owner":1})"_ba);
         QVERIFY_THROWS_EXCEPTION(JsonFormatError, RewardPool::fromJson(object(R"({"id":2})")));
-        QCOMPARE(Tip::fromJson(object(R"({"confirmation":"好"})")).toJson(), R"({"content":null,"confirmation":"好"})"_ba);
+        QCOMPARE(
+            Tip::fromJson(object(R"({"confirmation":"好"})")).toJson(), R"({"content":null,"confirmation":"好"})"_ba);
     }
 
     void userKeepsDescriptionAndDropsPassword()
@@ -180,7 +181,7 @@ private Q_SLOTS:
         const MyDataResponse data = MyDataResponse::fromJson(object(json), now);
         QVERIFY(!data.user);
         QVERIFY(data.items.isEmpty() && data.todoTemplates.isEmpty() && data.rewardItems.isEmpty()
-                && data.rewardPools.isEmpty());
+            && data.rewardPools.isEmpty());
         QCOMPARE(data.time, now);
         QCOMPARE(log.lines.size(), 1);
         QVERIFY(log.lines[0].startsWith(u"Error parsing MyDataResponse: "_s));

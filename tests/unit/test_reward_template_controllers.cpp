@@ -47,7 +47,7 @@ private Q_SLOTS:
             co_return QString();
         };
         QCOMPARE(QCoro::waitFor(caughtText(f.rewards.get())), message);
-        QCOMPARE(log.lines, QStringList{u"Error deducting points: "_s + message});
+        QCOMPARE(log.lines, QStringList { u"Error deducting points: "_s + message });
         QCOMPARE(f.todos->points(), 100);
     }
 
@@ -73,7 +73,7 @@ private Q_SLOTS:
     {
         StoreFixture f;
         f.backend.respond(u"POST"_s, u"/Reward/pool"_s, 200, R"({"id":1,"rewards":["a","a","b"],"owner":7})");
-        QCoro::waitFor(f.rewards->createOrUpdateRewardPool({u"a"_s, u"a"_s, u"b"_s}));
+        QCoro::waitFor(f.rewards->createOrUpdateRewardPool({ u"a"_s, u"a"_s, u"b"_s }));
         QCOMPARE(f.backend.last().body, R"({"rewards":["a","a","b"]})");
         QCOMPARE(f.rewards->poolRewards().size(), 3);
 
@@ -81,7 +81,7 @@ private Q_SLOTS:
         QCOMPARE(QCoro::waitFor(f.rewards->setTips({})).size(), 1);
         QCOMPARE(f.backend.last().body, "[]");
         f.backend.respond(u"POST"_s, u"/api/Tip"_s, 200, R"({"not":"a list"})");
-        QVERIFY(QCoro::waitFor(f.rewards->setTips({Tip{u"c"_s, {}}})).isEmpty());
+        QVERIFY(QCoro::waitFor(f.rewards->setTips({ Tip { u"c"_s, {} } })).isEmpty());
     }
 
     void templatesReloadSortedAfterChanges()
@@ -89,12 +89,12 @@ private Q_SLOTS:
         StoreFixture f;
         QAbstractItemModelTester tester(f.templates->templatesModel());
         f.backend.respond(u"GET"_s, u"/api/Template"_s, 200,
-                          R"([{"id":1,"name":"two","index":2},{"id":2,"name":"none"},{"id":3,"name":"one","index":1}])");
+            R"([{"id":1,"name":"two","index":2},{"id":2,"name":"none"},{"id":3,"name":"one","index":1}])");
         QCoro::waitFor(f.templates->loadTemplates());
         QStringList names;
         for (const TodoTemplate &t : f.templates->templates())
             names << *t.name;
-        QCOMPARE(names, QStringList({u"none"_s, u"one"_s, u"two"_s}));
+        QCOMPARE(names, QStringList({ u"none"_s, u"one"_s, u"two"_s }));
 
         f.backend.clearRequests();
         f.backend.respond(u"POST"_s, u"/api/Template"_s, 200);
@@ -111,7 +111,7 @@ private Q_SLOTS:
         QCOMPARE(f.backend.last().path, u"/api/Template"_s);
 
         f.backend.respond(u"PUT"_s, u"/api/Template/reorder"_s, 500);
-        QCoro::waitFor(f.templates->reorderTemplates({3, 1, 2}));
+        QCoro::waitFor(f.templates->reorderTemplates({ 3, 1, 2 }));
         QCOMPARE(f.backend.last().body, "[3,1,2]");
     }
 };

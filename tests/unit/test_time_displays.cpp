@@ -61,18 +61,16 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("dots");
         QTest::newRow("07:59, day scale: 0 to 7")
             << u"2024-05-01T07:59:59"_s << false << 8 << 0 << 312.0
-            << QStringList{u"########"_s, u"########"_s, u"########"_s, u"#######o"_s};
-        QTest::newRow("08:00, day scale: 8 to 23")
-            << u"2024-05-01T08:00:00"_s << false << 16 << 8 << 424.0
-            << QStringList{u"o..............."_s, u"................"_s, u"................"_s,
-                           u"................"_s};
-        QTest::newRow("12:30, 24 hours")
-            << u"2024-05-01T12:30:00"_s << true << 24 << 0 << 536.0
-            << QStringList{u"#############..........."_s, u"#############..........."_s,
-                           u"############o..........."_s, u"############............"_s};
+            << QStringList { u"########"_s, u"########"_s, u"########"_s, u"#######o"_s };
+        QTest::newRow("08:00, day scale: 8 to 23") << u"2024-05-01T08:00:00"_s << false << 16 << 8 << 424.0
+                                                   << QStringList { u"o..............."_s, u"................"_s,
+                                                          u"................"_s, u"................"_s };
+        QTest::newRow("12:30, 24 hours") << u"2024-05-01T12:30:00"_s << true << 24 << 0 << 536.0
+                                         << QStringList { u"#############..........."_s, u"#############..........."_s,
+                                                u"############o..........."_s, u"############............"_s };
         QTest::newRow("00:14, 24 hours") << u"2024-05-01T00:14:00"_s << true << 24 << 0 << 536.0
-                                         << QStringList{u"o"_s + QString(23, u'.'), QString(24, u'.'),
-                                                        QString(24, u'.'), QString(24, u'.')};
+                                         << QStringList { u"o"_s + QString(23, u'.'), QString(24, u'.'),
+                                                QString(24, u'.'), QString(24, u'.') };
     }
     void gridModes()
     {
@@ -101,9 +99,8 @@ private Q_SLOTS:
         painter.end();
         const qreal w = size.width() / 24;
         const qreal r = (size.height() - 20) / 4;
-        auto pixel = [&](int row, int column) {
-            return image.pixelColor(int(column * w + w / 2), int(row * r + r / 2));
-        };
+        auto pixel
+            = [&](int row, int column) { return image.pixelColor(int(column * w + w / 2), int(row * r + r / 2)); };
         QCOMPARE(pixel(0, 0), QColor(0x0F, 0x17, 0x2A));
         QCOMPARE(pixel(1, 12), QColor(0x0F, 0x17, 0x2A));
         QCOMPARE(pixel(2, 12), QColor(0x4F, 0x8F, 0xD6));
@@ -158,11 +155,10 @@ private Q_SLOTS:
         TodoList todos = {
             doneAt("2024-05-01T00:00:00"), // exactly midnight: not counted
             doneAt("2024-04-30T23:59:59"), // yesterday
-            doneAt("2024-05-01T00:00:01"),
-            doneAt("2024-05-01T09:15:00"),
+            doneAt("2024-05-01T00:00:01"), doneAt("2024-05-01T09:15:00"),
             doneAt("2024-05-01T15:00:00"), // exactly now: not counted
             doneAt("2024-05-01T16:00:00"), // later
-            std::make_shared<Todo>(),       // open
+            std::make_shared<Todo>(), // open
         };
         for (int i = 0; i < 12; ++i)
             todos.append(doneAt("2024-05-01T13:05:00"));

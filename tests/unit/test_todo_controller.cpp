@@ -30,10 +30,9 @@ private Q_SLOTS:
         QAbstractItemModelTester tester(f.todos->todosModel());
         QSignalSpy todosChanged(f.todos->todosModel(), &ObservableList::changed);
         f.backend.respond(u"GET"_s, u"/FocusItem/getmydataV2"_s, 200,
-                          snapshotJson(kThreeTasks, 1, R"([{"content":"先做五分钟"}])",
-                                       R"([{"id":1,"rewards":["奶茶","奶茶"]},{"id":2,"rewards":["x"]}])",
-                                       R"([{"name":"b","index":2},{"name":"a","index":1}])",
-                                       R"([{"name":"电影","id":5,"level":0}])"));
+            snapshotJson(kThreeTasks, 1, R"([{"content":"先做五分钟"}])",
+                R"([{"id":1,"rewards":["奶茶","奶茶"]},{"id":2,"rewards":["x"]}])",
+                R"([{"name":"b","index":2},{"name":"a","index":1}])", R"([{"name":"电影","id":5,"level":0}])"));
         f.todos->setIsTipVisible(false);
         LogCapture log;
         QCoro::waitFor(f.todos->fetchAllTodos());
@@ -45,7 +44,7 @@ private Q_SLOTS:
         QCOMPARE(f.templates->templates().size(), 2);
         QCOMPARE(f.templates->templates()[0].name, u"a"_s);
         QCOMPARE(f.rewards->rewardItems().size(), 1);
-        QCOMPARE(f.rewards->poolRewards(), QStringList({u"奶茶"_s, u"奶茶"_s})); // only the first pool
+        QCOMPARE(f.rewards->poolRewards(), QStringList({ u"奶茶"_s, u"奶茶"_s })); // only the first pool
         QCOMPARE(f.todos->focusTodoId(), 1);
         QCOMPARE(f.todos->tips().size(), 1);
         QVERIFY(f.todos->isTipVisible());
@@ -77,9 +76,9 @@ private Q_SLOTS:
     void snapshotWithoutPoolsStillAppliesFocusAndTips()
     {
         StoreFixture f;
-        f.rewards->setRewardPool(RewardPool{1, {u"x"_s}, 7});
-        f.backend.respond(u"GET"_s, u"/FocusItem/getmydataV2"_s, 200,
-                          snapshotJson(kThreeTasks, 3, R"([{"content":"t"}])"));
+        f.rewards->setRewardPool(RewardPool { 1, { u"x"_s }, 7 });
+        f.backend.respond(
+            u"GET"_s, u"/FocusItem/getmydataV2"_s, 200, snapshotJson(kThreeTasks, 3, R"([{"content":"t"}])"));
         QCoro::waitFor(f.todos->fetchAllTodos());
         QVERIFY(!f.rewards->hasRewardPool());
         QCOMPARE(f.todos->focusTodoId(), 3);
@@ -89,7 +88,7 @@ private Q_SLOTS:
     void failedFetchShowsTheNoticeAndKeepsTheData()
     {
         StoreFixture f;
-        f.todos->todosModel()->replaceAll({std::make_shared<Todo>()});
+        f.todos->todosModel()->replaceAll({ std::make_shared<Todo>() });
         const int noticesBefore = int(NoticeQueue::instance().pending().size());
         f.backend.respond(u"GET"_s, u"/FocusItem/getmydataV2"_s, 500);
         LogCapture log;
@@ -135,7 +134,7 @@ private Q_SLOTS:
     void badSnapshotBodyEmptiesTheStores()
     {
         StoreFixture f;
-        f.todos->todosModel()->replaceAll({std::make_shared<Todo>()});
+        f.todos->todosModel()->replaceAll({ std::make_shared<Todo>() });
         f.todos->setPoints(40);
         f.backend.respond(u"GET"_s, u"/FocusItem/getmydataV2"_s, 200, R"({"user":null})");
         QCoro::waitFor(f.todos->fetchAllTodos());
@@ -158,7 +157,7 @@ private Q_SLOTS:
         again.prefs.values = f.prefs.values;
         LogCapture log;
         QCoro::waitFor(again.todos->fetchLocal());
-        QCOMPARE(log.lines, QStringList({u"fetch local success"_s, u"Loaded initial data from local storage"_s}));
+        QCOMPARE(log.lines, QStringList({ u"fetch local success"_s, u"Loaded initial data from local storage"_s }));
         QCOMPARE(again.todos->todos().size(), 3);
         QCOMPARE(again.todos->focusTodoId(), 1);
         QVERIFY(again.backend.requests().isEmpty());
@@ -194,15 +193,14 @@ private Q_SLOTS:
     void createAppendsInResponseOrder()
     {
         StoreFixture f;
-        f.backend.respond(u"POST"_s, u"/FocusItem/list"_s, 200,
-                          R"([{"name":"b","id":21},{"name":"a","id":20}])");
+        f.backend.respond(u"POST"_s, u"/FocusItem/list"_s, 200, R"([{"name":"b","id":21},{"name":"a","id":20}])");
         auto a = std::make_shared<Todo>();
         a->name = u"a"_s;
-        QVERIFY(QCoro::waitFor(f.todos->createTodo({a})));
+        QVERIFY(QCoro::waitFor(f.todos->createTodo({ a })));
         QCOMPARE(f.backend.last().body.left(20), R"([{"name":"a","id":nu)");
         QCOMPARE(f.todos->todos().size(), 2);
         QCOMPARE(f.todos->todos()[0]->id, 21);
-        const auto created = QCoro::waitFor(f.todos->createTodoAndReturn({a}));
+        const auto created = QCoro::waitFor(f.todos->createTodoAndReturn({ a }));
         QCOMPARE(created->size(), 2);
     }
 
@@ -211,7 +209,7 @@ private Q_SLOTS:
         StoreFixture f;
         auto stored = std::make_shared<Todo>();
         stored->id = 5;
-        f.todos->todosModel()->replaceAll({stored});
+        f.todos->todosModel()->replaceAll({ stored });
         f.backend.respond(u"PUT"_s, u"/FocusItem/5"_s, 204);
         f.backend.respond(u"PUT"_s, u"/FocusItem/6"_s, 204);
         QSignalSpy changed(f.todos->todosModel(), &ObservableList::changed);
@@ -277,8 +275,8 @@ private Q_SLOTS:
                 t->completeTime = DateTime::parse(QString::fromLatin1(completed));
             return t;
         };
-        const TodoList list = {make("2024-05-01T23:59:00"), make("2024-05-02T00:01:00"), make(nullptr),
-                               make("2024-05-01T16:30:00Z"), make("2024-05-01T08:00:00")};
+        const TodoList list = { make("2024-05-01T23:59:00"), make("2024-05-02T00:01:00"), make(nullptr),
+            make("2024-05-01T16:30:00Z"), make("2024-05-01T08:00:00") };
         const auto groups = TodoController::groupTodosByDate(list);
         QCOMPARE(groups.size(), 2);
         QCOMPARE(groups[0].first, QDate(2024, 5, 2));

@@ -1,8 +1,8 @@
 // Developer aid: renders one QML scene that uses the Quendra module and saves it as a PNG.
 //   quendra-qml-preview SCENE.qml OUT.png [DELAY_MS]
 // A file SCENE.json beside the scene ({"points": 1250, "todos": [ …task JSON… ], "user": {…}})
-// fills a task store (and the signed-in user) for the scene. QUENDRA_PREVIEW_FRAMES=FROM:TO (ms after showing) prints the intervals
-// between the frames presented in that window.
+// fills a task store (and the signed-in user) for the scene. QUENDRA_PREVIEW_FRAMES=FROM:TO (ms after showing) prints
+// the intervals between the frames presented in that window.
 #include "controllers/store_registry.h"
 #include "controllers/todo_controller.h"
 #include "global_config.h"

@@ -33,8 +33,7 @@ QByteArray credentialsBody(const QString &name, const QString &password)
 
 AuthController::AuthController(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 AuthController *AuthController::create(QQmlEngine *, QJSEngine *)
 {
@@ -62,7 +61,7 @@ QCoro::Task<bool> AuthController::login(QString name, QString password)
 {
     setLastErrorWasNetwork(false);
     QPointer<AuthController> self(this);
-    auto request = BackendClient::instance().call(api::login, {.body = credentialsBody(name, password)});
+    auto request = BackendClient::instance().call(api::login, { .body = credentialsBody(name, password) });
     const auto result = co_await request;
     if (!self)
         co_return false;
@@ -81,7 +80,7 @@ QCoro::Task<bool> AuthController::registerUser(QString name, QString password)
 {
     setLastErrorWasNetwork(false);
     QPointer<AuthController> self(this);
-    auto request = BackendClient::instance().call(api::registerUser, {.body = credentialsBody(name, password)});
+    auto request = BackendClient::instance().call(api::registerUser, { .body = credentialsBody(name, password) });
     const auto result = co_await request;
     if (self)
         setLastErrorWasNetwork(result.isNetworkFailure());
@@ -105,7 +104,7 @@ QCoro::Task<bool> AuthController::updateUserDescription(QString text)
     QPointer<AuthController> self(this);
     JsonWriter w;
     w.value(text);
-    auto request = BackendClient::instance().call(api::updateUserDescription, {.body = w.take()});
+    auto request = BackendClient::instance().call(api::updateUserDescription, { .body = w.take() });
     const auto result = co_await request;
     if (!result) {
         if (self)

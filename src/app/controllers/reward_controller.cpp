@@ -10,8 +10,7 @@ namespace quendra {
 
 RewardController::RewardController(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 RewardController *RewardController::create(QQmlEngine *, QJSEngine *)
 {
@@ -38,7 +37,7 @@ void RewardController::clearAccount()
 
 QCoro::Task<qint64> RewardController::addPoints(qint64 points)
 {
-    auto request = BackendClient::instance().call(api::addPoints, {.body = QByteArray::number(points)});
+    auto request = BackendClient::instance().call(api::addPoints, { .body = QByteArray::number(points) });
     const auto result = co_await request;
     co_return result.value.value_or(0);
 }
@@ -46,7 +45,7 @@ QCoro::Task<qint64> RewardController::addPoints(qint64 points)
 QCoro::Task<qint64> RewardController::deductPoints(qint64 points)
 {
     QPointer<RewardController> self(this);
-    auto request = BackendClient::instance().call(api::deductPoints, {.body = QByteArray::number(points)});
+    auto request = BackendClient::instance().call(api::deductPoints, { .body = QByteArray::number(points) });
     const auto result = co_await request;
     if (!result)
         throw *result.error;
@@ -60,7 +59,7 @@ QCoro::Task<> RewardController::createRewardItem(QString text)
     QPointer<RewardController> self(this);
     JsonWriter w;
     w.beginObject().field(u"name", text).field(u"level", 0).endObject();
-    auto request = BackendClient::instance().call(api::createRewardItem, {.body = w.take()});
+    auto request = BackendClient::instance().call(api::createRewardItem, { .body = w.take() });
     const auto result = co_await request;
     if (result && self)
         m_rewardItems.append(*result);
@@ -69,7 +68,7 @@ QCoro::Task<> RewardController::createRewardItem(QString text)
 QCoro::Task<> RewardController::deleteRewardItem(qint64 id)
 {
     QPointer<RewardController> self(this);
-    auto request = BackendClient::instance().call(api::deleteRewardItem, {.id = id});
+    auto request = BackendClient::instance().call(api::deleteRewardItem, { .id = id });
     const auto result = co_await request;
     if (result && self)
         m_rewardItems.removeById(id);
@@ -83,7 +82,7 @@ QCoro::Task<> RewardController::createOrUpdateRewardPool(QStringList texts)
     for (const QString &text : std::as_const(texts))
         w.value(text);
     w.endArray().endObject();
-    auto request = BackendClient::instance().call(api::setRewardPool, {.body = w.take()});
+    auto request = BackendClient::instance().call(api::setRewardPool, { .body = w.take() });
     const auto result = co_await request;
     if (result && self)
         setRewardPool(*result);
@@ -91,7 +90,7 @@ QCoro::Task<> RewardController::createOrUpdateRewardPool(QStringList texts)
 
 QCoro::Task<QList<Tip>> RewardController::setTips(QList<Tip> tips)
 {
-    auto request = BackendClient::instance().call(api::setTips, {.body = tipsToJson(tips)});
+    auto request = BackendClient::instance().call(api::setTips, { .body = tipsToJson(tips) });
     auto result = co_await request;
     co_return result.value.value_or(QList<Tip>());
 }

@@ -8,7 +8,6 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
-
 #include <optional>
 
 class QQmlEngine;

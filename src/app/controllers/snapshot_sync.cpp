@@ -28,14 +28,13 @@ PreferencesService *preferences()
 
 } // namespace
 
-SnapshotSync::SnapshotSync(TodoController *todos, RewardController *rewards, TodoTemplateController *templates,
-                           QObject *parent)
+SnapshotSync::SnapshotSync(
+    TodoController *todos, RewardController *rewards, TodoTemplateController *templates, QObject *parent)
     : QObject(parent)
     , m_todos(todos)
     , m_rewards(rewards)
     , m_templates(templates)
-{
-}
+{ }
 
 QCoro::Task<> SnapshotSync::fetchAllTodos()
 {
@@ -63,7 +62,7 @@ QCoro::Task<> SnapshotSync::fetchAllTodos()
 QCoro::Task<std::optional<MyDataResponse>> SnapshotSync::getMyData()
 {
     const QString today = Clock::instance().now().date().toString(u"yyyyMMdd"_s);
-    auto request = BackendClient::instance().call(api::getMyData, {.query = u"TodayStr="_s + today});
+    auto request = BackendClient::instance().call(api::getMyData, { .query = u"TodayStr="_s + today });
     auto result = co_await request;
     co_return std::move(result.value);
 }
@@ -121,7 +120,7 @@ QCoro::Task<std::optional<MyDataResponse>> SnapshotSync::_loadFromLocalStorage()
     const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
         logLine(u"Error loading from local storage: "_s
-                + (error.error != QJsonParseError::NoError ? error.errorString() : u"not a JSON object"_s));
+            + (error.error != QJsonParseError::NoError ? error.errorString() : u"not a JSON object"_s));
         co_return std::nullopt;
     }
     co_return MyDataResponse::fromJson(doc.object(), Clock::instance().now());

@@ -5,7 +5,6 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
-
 #include <optional>
 
 namespace quendra {
@@ -21,8 +20,8 @@ class SnapshotSync : public QObject
 {
     Q_OBJECT
 public:
-    SnapshotSync(TodoController *todos, RewardController *rewards, TodoTemplateController *templates,
-                 QObject *parent = nullptr);
+    SnapshotSync(
+        TodoController *todos, RewardController *rewards, TodoTemplateController *templates, QObject *parent = nullptr);
 
     /// Fetches a fresh snapshot, saves it and applies it; "提示" / "网络连接失败" when none came.
     QCoro::Task<> fetchAllTodos();

@@ -13,8 +13,7 @@ public:
     static StoreRegistry &instance();
 
     /// Registers store under its type and runs its start hook (onInit) when it has one.
-    template<typename T>
-    T *put(T *store)
+    template <typename T> T *put(T *store)
     {
         m_stores.insert(&T::staticMetaObject, store);
         m_order.append(QString::fromLatin1(T::staticMetaObject.className()).section(QStringLiteral("::"), -1));
@@ -23,11 +22,7 @@ public:
         return store;
     }
 
-    template<typename T>
-    T *find() const
-    {
-        return static_cast<T *>(m_stores.value(&T::staticMetaObject));
-    }
+    template <typename T> T *find() const { return static_cast<T *>(m_stores.value(&T::staticMetaObject)); }
 
     /// Class names (without namespace) in registration order.
     QStringList order() const { return m_order; }
@@ -46,8 +41,7 @@ private:
 namespace quendra {
 
 /// The QML singleton factory of a store: the registered instance, owned by C++.
-template<typename T>
-T *storeForQml()
+template <typename T> T *storeForQml()
 {
     T *store = StoreRegistry::instance().find<T>();
     if (store)

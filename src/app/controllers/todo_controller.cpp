@@ -18,8 +18,7 @@ namespace quendra {
 TodoController::TodoController(QObject *parent)
     : QObject(parent)
     , m_homeMinimalMode(AppSettings::instance().minimalMode())
-{
-}
+{ }
 
 TodoController *TodoController::create(QQmlEngine *, QJSEngine *)
 {
@@ -150,7 +149,7 @@ QCoro::Task<bool> TodoController::createTodo(TodoList todos)
 QCoro::Task<std::optional<TodoList>> TodoController::createTodoAndReturn(TodoList todos)
 {
     QPointer<TodoController> self(this);
-    auto request = BackendClient::instance().call(api::createTodos, {.body = todosToJson(todos)});
+    auto request = BackendClient::instance().call(api::createTodos, { .body = todosToJson(todos) });
     auto result = co_await request;
     if (result && self)
         m_todos.append(*result);
@@ -166,7 +165,7 @@ QCoro::Task<bool> TodoController::updateTodo(TodoPtr todo, bool isRefresh)
     }
     QPointer<TodoController> self(this);
     const qint64 id = *todo->id;
-    auto request = BackendClient::instance().call(api::updateTodo, {.id = id, .body = todo->toJson()});
+    auto request = BackendClient::instance().call(api::updateTodo, { .id = id, .body = todo->toJson() });
     const auto result = co_await request;
     if (!result)
         co_return false;
@@ -184,7 +183,7 @@ QCoro::Task<bool> TodoController::updateTodo(TodoPtr todo, bool isRefresh)
 QCoro::Task<bool> TodoController::deleteTodo(qint64 id)
 {
     QPointer<TodoController> self(this);
-    auto request = BackendClient::instance().call(api::deleteTodo, {.id = id});
+    auto request = BackendClient::instance().call(api::deleteTodo, { .id = id });
     const auto result = co_await request;
     if (!result)
         co_return false;
@@ -203,7 +202,7 @@ QCoro::Task<bool> TodoController::updateIndex(QList<QPair<qint64, int>> indices)
     for (const auto &[id, index] : std::as_const(indices))
         w.field(QString::number(id), index);
     w.endObject();
-    auto request = BackendClient::instance().call(api::updateIndex, {.body = w.take()});
+    auto request = BackendClient::instance().call(api::updateIndex, { .body = w.take() });
     const auto result = co_await request;
     co_return bool(result);
 }
@@ -212,7 +211,7 @@ QCoro::Task<bool> TodoController::setFocusTodo(qint64 id)
 {
     assignFocusTodo(m_todos.findById(id));
     QPointer<TodoController> self(this);
-    auto request = BackendClient::instance().call(api::setFocus, {.body = QByteArray::number(id)});
+    auto request = BackendClient::instance().call(api::setFocus, { .body = QByteArray::number(id) });
     const auto result = co_await request;
     if (!result)
         co_return false;
@@ -287,7 +286,7 @@ QList<QPair<QDate, TodoList>> TodoController::groupTodosByDate(const TodoList &t
     out.reserve(groups.size());
     for (auto it = groups.end(); it != groups.begin();) {
         --it;
-        out.append({it.key(), it.value()});
+        out.append({ it.key(), it.value() });
     }
     return out;
 }

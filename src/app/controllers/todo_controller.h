@@ -11,7 +11,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
-
 #include <optional>
 
 class QQmlEngine;

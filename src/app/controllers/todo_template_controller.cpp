@@ -20,8 +20,7 @@ QByteArray withoutId(TodoTemplate t)
 
 TodoTemplateController::TodoTemplateController(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 TodoTemplateController *TodoTemplateController::create(QQmlEngine *, QJSEngine *)
 {
@@ -39,7 +38,7 @@ QCoro::Task<> TodoTemplateController::loadTemplates()
 
 QCoro::Task<> TodoTemplateController::addTemplate(TodoTemplate t)
 {
-    auto request = BackendClient::instance().call(api::addTemplate, {.body = withoutId(t)});
+    auto request = BackendClient::instance().call(api::addTemplate, { .body = withoutId(t) });
     const auto result = co_await request;
     if (result)
         co_await loadTemplates();
@@ -47,7 +46,7 @@ QCoro::Task<> TodoTemplateController::addTemplate(TodoTemplate t)
 
 QCoro::Task<> TodoTemplateController::updateTemplate(qint64 id, TodoTemplate t)
 {
-    auto request = BackendClient::instance().call(api::updateTemplate, {.id = id, .body = t.toJson()});
+    auto request = BackendClient::instance().call(api::updateTemplate, { .id = id, .body = t.toJson() });
     const auto result = co_await request;
     if (result)
         co_await loadTemplates();
@@ -55,7 +54,7 @@ QCoro::Task<> TodoTemplateController::updateTemplate(qint64 id, TodoTemplate t)
 
 QCoro::Task<> TodoTemplateController::deleteTemplate(qint64 id)
 {
-    auto request = BackendClient::instance().call(api::deleteTemplate, {.id = id});
+    auto request = BackendClient::instance().call(api::deleteTemplate, { .id = id });
     const auto result = co_await request;
     if (result)
         co_await loadTemplates();
@@ -68,7 +67,7 @@ QCoro::Task<> TodoTemplateController::reorderTemplates(QList<qint64> ids)
     for (qint64 id : std::as_const(ids))
         w.value(id);
     w.endArray();
-    auto request = BackendClient::instance().call(api::reorderTemplates, {.body = w.take()});
+    auto request = BackendClient::instance().call(api::reorderTemplates, { .body = w.take() });
     co_await request;
 }
 

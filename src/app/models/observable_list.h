@@ -114,7 +114,6 @@ protected:
         }
         notifyChanged();
     }
-
 };
 
 } // namespace quendra

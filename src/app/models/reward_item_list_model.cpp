@@ -25,7 +25,7 @@ QVariant RewardItemListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> RewardItemListModel::roleNames() const
 {
-    return {{NameRole, "name"}, {ItemIdRole, "itemId"}, {LevelRole, "level"}};
+    return { { NameRole, "name" }, { ItemIdRole, "itemId" }, { LevelRole, "level" } };
 }
 
 void RewardItemListModel::replaceAll(QList<RewardItem> items)

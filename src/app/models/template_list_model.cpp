@@ -33,9 +33,9 @@ QVariant TemplateListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> TemplateListModel::roleNames() const
 {
-    return {{TemplateIdRole, "templateId"}, {NameRole, "name"},      {ContentRole, "content"},
-            {SubtasksRole, "subtasks"},     {ColorRole, "colorText"}, {SortIndexRole, "sortIndex"},
-            {LevelRole, "level"}};
+    return { { TemplateIdRole, "templateId" }, { NameRole, "name" }, { ContentRole, "content" },
+        { SubtasksRole, "subtasks" }, { ColorRole, "colorText" }, { SortIndexRole, "sortIndex" },
+        { LevelRole, "level" } };
 }
 
 void TemplateListModel::replaceAll(QList<TodoTemplate> items)

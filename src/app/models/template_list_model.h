@@ -15,7 +15,15 @@ class TemplateListModel : public quendra::ObservableList
     QML_UNCREATABLE("Owned by TodoTemplateController")
 
 public:
-    enum Role { TemplateIdRole = Qt::UserRole + 1, NameRole, ContentRole, SubtasksRole, ColorRole, SortIndexRole, LevelRole };
+    enum Role {
+        TemplateIdRole = Qt::UserRole + 1,
+        NameRole,
+        ContentRole,
+        SubtasksRole,
+        ColorRole,
+        SortIndexRole,
+        LevelRole
+    };
 
     using ObservableList::ObservableList;
 

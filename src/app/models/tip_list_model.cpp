@@ -21,7 +21,7 @@ QVariant TipListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> TipListModel::roleNames() const
 {
-    return {{ContentRole, "content"}, {ConfirmationRole, "confirmation"}};
+    return { { ContentRole, "content" }, { ConfirmationRole, "confirmation" } };
 }
 
 void TipListModel::replaceAll(QList<Tip> items)

@@ -4,7 +4,6 @@
 #include "todo.h"
 
 #include <QtQml/qqmlregistration.h>
-
 #include <functional>
 
 namespace quendra {

@@ -72,7 +72,7 @@ QVariant Navigator::call(const char *function, const QVariant &page, const QVari
     if (!m_stack)
         return result;
     QMetaObject::invokeMethod(m_stack, function, Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, forStack(page)),
-                              Q_ARG(QVariant, QVariant(properties)));
+        Q_ARG(QVariant, QVariant(properties)));
     return result;
 }
 
@@ -144,7 +144,7 @@ QCoro::Task<> Navigator::pushAndWait(const QVariant &page, const QVariantMap &pr
 {
     QPointer<QQuickItem> item = push(page, properties);
     // A local, not a temporary: GCC 12 destroys temporaries of a co_await expression twice.
-    PageLeft left{this, item};
+    PageLeft left { this, item };
     co_await left;
 }
 

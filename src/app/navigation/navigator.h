@@ -9,7 +9,6 @@
 #include <QUrl>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
-
 #include <coroutine>
 
 class QQmlEngine;

@@ -9,7 +9,6 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -35,8 +34,8 @@ qint64 BackendClient::Response::integer() const
     bool ok = false;
     const qint64 value = body.trimmed().toLongLong(&ok);
     if (!ok)
-        throw BackendError(BackendError::Kind::badBody, u"FormatException: Invalid integer: "_s
-                                                            + QString::fromUtf8(body.left(40)));
+        throw BackendError(
+            BackendError::Kind::badBody, u"FormatException: Invalid integer: "_s + QString::fromUtf8(body.left(40)));
     return value;
 }
 
@@ -94,9 +93,8 @@ QCoro::Task<BackendClient::Response> BackendClient::exchange(const EndpointInfo 
         raw = nam.deleteResource(request);
         break;
     }
-    const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(raw, [](QNetworkReply *r) {
-        r->deleteLater();
-    });
+    const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
+        raw, [](QNetworkReply *r) { r->deleteLater(); });
     co_await reply.get();
 
     if (!isCurrent(session))
@@ -109,7 +107,7 @@ QCoro::Task<BackendClient::Response> BackendClient::exchange(const EndpointInfo 
         throw BackendError::refused(endpoint.specialFailure.toString(), code);
     if (endpoint.success != 0 && code != endpoint.success)
         throw BackendError::refused(endpoint.failure.toString(), code);
-    co_return Response{code, reply->readAll()};
+    co_return Response { code, reply->readAll() };
 }
 
 } // namespace quendra

@@ -8,7 +8,6 @@
 #include <QJsonValue>
 #include <QString>
 #include <QStringView>
-
 #include <functional>
 #include <optional>
 
@@ -35,13 +34,11 @@ struct EndpointInfo
 };
 
 namespace api {
-template<typename T>
-struct Endpoint;
+template <typename T> struct Endpoint;
 }
 
 /// What one call came to: the decoded answer, or the failure, and the session it was sent in.
-template<typename T>
-struct BackendResult
+template <typename T> struct BackendResult
 {
     std::optional<T> value;
     std::optional<BackendError> error;
@@ -94,8 +91,7 @@ public:
     void endSession() { ++m_session; }
     bool isCurrent(quint64 session) const { return session == m_session; }
 
-    template<typename T>
-    QCoro::Task<BackendResult<T>> call(const api::Endpoint<T> &endpoint, Call args = {});
+    template <typename T> QCoro::Task<BackendResult<T>> call(const api::Endpoint<T> &endpoint, Call args = {});
 
 private:
     /// Sends and checks the status; throws BackendError on any failure.
@@ -107,16 +103,14 @@ private:
 };
 
 namespace api {
-template<typename T>
-struct Endpoint : EndpointInfo
+template <typename T> struct Endpoint : EndpointInfo
 {
     /// Reads a successful answer; throws on a body of the wrong form.
     T (*decode)(const BackendClient::Response &) = nullptr;
 };
 } // namespace api
 
-template<typename T>
-QCoro::Task<BackendResult<T>> BackendClient::call(const api::Endpoint<T> &endpoint, Call args)
+template <typename T> QCoro::Task<BackendResult<T>> BackendClient::call(const api::Endpoint<T> &endpoint, Call args)
 {
     BackendResult<T> result;
     result.session = m_session;

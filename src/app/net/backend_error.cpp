@@ -8,8 +8,7 @@ BackendError::BackendError(Kind kind, const QString &message, int status)
     : std::runtime_error(message.toStdString())
     , m_kind(kind)
     , m_status(status)
-{
-}
+{ }
 
 BackendError BackendError::refused(const QString &message, int status)
 {

@@ -22,7 +22,7 @@ NoticeQueue *NoticeQueue::create(QQmlEngine *, QJSEngine *)
 void NoticeQueue::show(const QString &title, const QString &message, bool isError, bool isSuccess)
 {
     const Kind kind = isError ? Kind::error : isSuccess ? Kind::success : Kind::information;
-    m_waiting.enqueue(Notice{title, message, kind});
+    m_waiting.enqueue(Notice { title, message, kind });
     Q_EMIT waitingCountChanged();
     Q_EMIT noticeAdded();
     if (m_phase == Phase::hidden)

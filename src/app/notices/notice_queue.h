@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QQueue>
 #include <QtQml/qqmlregistration.h>
-
 #include <optional>
 
 class QQmlEngine;
@@ -54,8 +53,8 @@ public:
     /// Queues a notice; an error wins over a success.
     Q_INVOKABLE void show(const QString &title, const QString &message, bool isError = false, bool isSuccess = false);
     /// The same as show(), under the name screens know.
-    Q_INVOKABLE void showNeoSnack(const QString &title, const QString &message, bool isError = false,
-                                  bool isSuccess = false)
+    Q_INVOKABLE void showNeoSnack(
+        const QString &title, const QString &message, bool isError = false, bool isSuccess = false)
     {
         show(title, message, isError, isSuccess);
     }

@@ -4,7 +4,6 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTimer>
-
 #include <memory>
 
 namespace quendra {

@@ -16,7 +16,7 @@ public:
     /// Vibrates for durationMs; finishes when the request is handed over, not when it ends.
     virtual QCoro::Task<> vibrate(int durationMs) = 0;
     /// A short heavy tap (strikes, the start button); a device without one ignores it.
-    Q_INVOKABLE virtual void heavyImpact() {}
+    Q_INVOKABLE virtual void heavyImpact() { }
 };
 
 } // namespace quendra

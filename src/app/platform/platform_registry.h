@@ -17,11 +17,7 @@ public:
     void registerService(const QString &name, QObject *service);
     QObject *service(const QString &name) const;
     /// The service under name if it implements T, else nullptr (an absent channel).
-    template<typename T>
-    T *lookup(const QString &name) const
-    {
-        return qobject_cast<T *>(service(name));
-    }
+    template <typename T> T *lookup(const QString &name) const { return qobject_cast<T *>(service(name)); }
     /// Names in registration order.
     QStringList names() const { return m_order; }
     void clear();

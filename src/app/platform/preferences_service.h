@@ -3,7 +3,6 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QVariant>
-
 #include <optional>
 
 namespace quendra {

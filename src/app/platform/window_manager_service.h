@@ -2,7 +2,6 @@
 
 #include <QCoroTask>
 #include <QObject>
-
 #include <functional>
 
 class QQuickView;

@@ -39,12 +39,10 @@ QCoro::Task<> AppSettings::init()
     m_prefs = PlatformRegistry::instance().lookup<PreferencesService>(channel::preferences);
     if (m_prefs)
         co_await m_prefs->load();
-    auto readBool = [this](const QString &k, bool absent) {
-        return m_prefs ? m_prefs->getBool(k).value_or(absent) : absent;
-    };
-    auto readInt = [this](const QString &k, qint64 absent) {
-        return m_prefs ? m_prefs->getInt(k).value_or(absent) : absent;
-    };
+    auto readBool
+        = [this](const QString &k, bool absent) { return m_prefs ? m_prefs->getBool(k).value_or(absent) : absent; };
+    auto readInt
+        = [this](const QString &k, qint64 absent) { return m_prefs ? m_prefs->getInt(k).value_or(absent) : absent; };
 
     // Every field is overwritten, so a fresh installation runs with the "absent" column.
     m_vibrationEnabled = readBool(key::vibrationEnabled, true);

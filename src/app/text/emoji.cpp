@@ -22,12 +22,12 @@ EmojiMatch findFirstEmoji(const QString &text)
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t unit = text.at(i).unicode();
         if (isSingleUnitEmoji(unit))
-            return {i, 1};
+            return { i, 1 };
         // The second unit's class is D000–DFFF as the pattern has it, not just low surrogates.
         if (isEmojiLead(unit) && i + 1 < n) {
             const char16_t next = text.at(i + 1).unicode();
             if (next >= 0xD000 && next <= 0xDFFF)
-                return {i, 2};
+                return { i, 2 };
         }
     }
     return {};

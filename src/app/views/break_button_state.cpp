@@ -7,8 +7,7 @@ namespace quendra {
 
 BreakButtonState::BreakButtonState(QObject *parent)
     : TodoStoreState(parent)
-{
-}
+{ }
 
 void BreakButtonState::attachStore(TodoController *store)
 {

@@ -10,8 +10,7 @@ namespace quendra {
 
 ComboCountdownState::ComboCountdownState(QObject *parent)
     : ComboCountdownState(nullptr, parent)
-{
-}
+{ }
 
 ComboCountdownState::ComboCountdownState(TodoController *store, QObject *parent)
     : TodoStoreState(parent)

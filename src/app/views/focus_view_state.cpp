@@ -39,8 +39,7 @@ void appendPreOrder(const std::optional<SubtaskList> &steps, SubtaskList &out, b
 
 FocusViewState::FocusViewState(QObject *parent)
     : FocusViewState(nullptr, parent)
-{
-}
+{ }
 
 FocusViewState::FocusViewState(TodoController *store, QObject *parent)
     : TodoStoreState(parent)

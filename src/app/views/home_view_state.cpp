@@ -8,7 +8,6 @@
 #include "text/emoji.h"
 
 #include <QTimer>
-
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -19,21 +18,19 @@ namespace {
 
 QVariantMap tab(const QString &key, const QString &label, const QString &icon)
 {
-    return {{u"key"_s, key}, {u"label"_s, label}, {u"icon"_s, icon}};
+    return { { u"key"_s, key }, { u"label"_s, label }, { u"icon"_s, icon } };
 }
 
 } // namespace
 
 HomeViewState::HomeViewState(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 HomeViewState::HomeViewState(TodoController *store, QObject *parent)
     : QObject(parent)
     , m_todos(store)
-{
-}
+{ }
 
 TodoController *HomeViewState::store() const
 {
@@ -60,7 +57,7 @@ void HomeViewState::start()
         m_todos->fetchAllTodos();
     connect(&AppLifecycle::instance(), &AppLifecycle::stateChanged, this, &HomeViewState::didChangeAppLifecycleState);
     _createTabController(m_todos ? m_todos->currentTabIndex() : 0,
-                         m_todos ? m_todos->homeMinimalMode() : AppSettings::instance().minimalMode());
+        m_todos ? m_todos->homeMinimalMode() : AppSettings::instance().minimalMode());
     if (m_todos) {
         connect(m_todos->todosModel(), &ObservableList::changed, this, &HomeViewState::_collectStartTasks);
         connect(m_todos->tipsModel(), &ObservableList::changed, this, &HomeViewState::_tryStartupTip);
@@ -122,9 +119,9 @@ void HomeViewState::_collectStartTasks()
         for (const TodoPtr &todo : m_todos->todos()) {
             if (!todo || todo->status.value_or(0) != 0)
                 continue;
-            tasks.append(QVariantMap{{u"todoId"_s, todo->id.value_or(-1)},
-                                     {u"emoji"_s, _extractEmoji(todo->name.value_or(QString()))},
-                                     {u"completed"_s, todo->isCompleted()}});
+            tasks.append(QVariantMap { { u"todoId"_s, todo->id.value_or(-1) },
+                { u"emoji"_s, _extractEmoji(todo->name.value_or(QString())) },
+                { u"completed"_s, todo->isCompleted() } });
         }
     }
     if (tasks == m_startTasks)

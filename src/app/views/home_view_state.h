@@ -9,7 +9,6 @@
 #include <QQmlParserStatus>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
-
 #include <optional>
 
 namespace quendra {

@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QStaticText>
 #include <QVariantAnimation>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -22,9 +21,16 @@ const QColor kAccent(0x4F, 0x8F, 0xD6);
 const QColor kBorder(0xDC, 0xE5, 0xF1);
 
 const std::array<QColor, 10> kHeat = {
-    QColor(255, 255, 255), QColor(241, 245, 249), QColor(226, 232, 240), QColor(209, 220, 235),
-    QColor(189, 205, 223), QColor(169, 190, 211), QColor(149, 175, 200), QColor(126, 154, 183),
-    QColor(108, 135, 166), QColor(95, 127, 174),
+    QColor(255, 255, 255),
+    QColor(241, 245, 249),
+    QColor(226, 232, 240),
+    QColor(209, 220, 235),
+    QColor(189, 205, 223),
+    QColor(169, 190, 211),
+    QColor(149, 175, 200),
+    QColor(126, 154, 183),
+    QColor(108, 135, 166),
+    QColor(95, 127, 174),
 };
 
 QFont countFont()
@@ -178,8 +184,7 @@ void HourlyTaskChart::itemChange(ItemChange change, const ItemChangeData &value)
 {
     QQuickPaintedItem::itemChange(change, value);
     // The cells fade in once, when the chart first reaches a window.
-    if (change == ItemSceneChange && value.window && m_fade->state() == QAbstractAnimation::Stopped
-        && m_fadeMs == 0)
+    if (change == ItemSceneChange && value.window && m_fade->state() == QAbstractAnimation::Stopped && m_fadeMs == 0)
         m_fade->start();
 }
 
@@ -203,8 +208,8 @@ void HourlyTaskChart::paint(QPainter *painter)
             const QStaticText &label = sprites.label(count);
             const QSizeF textSize = label.size();
             painter->setPen(count > 2 ? QColor(0, 0, 0) : QColor(0, 0, 0, 222));
-            painter->drawStaticText(topLeft + QPointF((cell - textSize.width()) / 2, (cell - textSize.height()) / 2),
-                                    label);
+            painter->drawStaticText(
+                topLeft + QPointF((cell - textSize.width()) / 2, (cell - textSize.height()) / 2), label);
         }
     }
 }

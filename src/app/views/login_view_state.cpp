@@ -13,8 +13,7 @@ namespace quendra {
 
 LoginViewState::LoginViewState(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 void LoginViewState::setUserName(const QString &name)
 {
@@ -76,7 +75,7 @@ QCoro::Task<> LoginViewState::_handleLogin()
     // The root's own sign-in screen is gone by now (the gate switched to the home screen); one
     // that sign-out put on the stack opens the home screen itself.
     if (self)
-        Navigator::instance().replaceAll(u"HomeView"_s, {{u"refreshOnOpen"_s, true}});
+        Navigator::instance().replaceAll(u"HomeView"_s, { { u"refreshOnOpen"_s, true } });
 }
 
 void LoginViewState::setBusy(bool busy)

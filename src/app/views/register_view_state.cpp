@@ -14,8 +14,7 @@ namespace quendra {
 
 RegisterViewState::RegisterViewState(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 void RegisterViewState::setUserName(const QString &name)
 {

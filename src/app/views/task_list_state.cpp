@@ -8,8 +8,7 @@ namespace quendra {
 
 TaskListState::TaskListState(QObject *parent)
     : TaskListState(nullptr, parent)
-{
-}
+{ }
 
 TaskListState::TaskListState(TodoController *store, QObject *parent)
     : TodoStoreState(parent)

@@ -31,7 +31,7 @@ UnifiedTimeGridPainter TimeGridWidget::gridFor(const DateTime &now, bool allDay)
         hourCount = hour >= 8 ? 16 : 8;
         firstHour = hour >= 8 ? 8 : 0;
     }
-    return {hourCount, UnifiedTimeGridPainter::kRows, firstHour, hour, quarter, UnifiedTimeGridPainter::kDotRadius};
+    return { hourCount, UnifiedTimeGridPainter::kRows, firstHour, hour, quarter, UnifiedTimeGridPainter::kDotRadius };
 }
 
 void TimeGridWidget::refresh()

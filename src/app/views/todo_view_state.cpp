@@ -22,8 +22,7 @@ QCoro::Task<> clearFocusSoon(QPointer<TodoController> store)
 
 TodoViewState::TodoViewState(QObject *parent)
     : TodoViewState(nullptr, parent)
-{
-}
+{ }
 
 TodoViewState::TodoViewState(TodoController *store, QObject *parent)
     : TodoStoreState(parent)

@@ -4,7 +4,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QStaticText>
-
 #include <array>
 #include <cmath>
 
@@ -33,7 +32,7 @@ struct Labels
 {
     QFont font = labelFont();
     std::array<QStaticText, 24> texts;
-    std::array<qreal, 24> widths{};
+    std::array<qreal, 24> widths {};
 
     Labels()
     {
@@ -94,20 +93,19 @@ DotSprites &dotSprites()
 
 } // namespace
 
-UnifiedTimeGridPainter::UnifiedTimeGridPainter(int hourCount, int rows, int firstHour, int currentHour,
-                                               int currentQuarter, qreal dotRadius)
+UnifiedTimeGridPainter::UnifiedTimeGridPainter(
+    int hourCount, int rows, int firstHour, int currentHour, int currentQuarter, qreal dotRadius)
     : m_hourCount(hourCount)
     , m_rows(rows)
     , m_firstHour(firstHour)
     , m_currentHour(currentHour)
     , m_currentQuarter(currentQuarter)
     , m_dotRadius(dotRadius)
-{
-}
+{ }
 
 QSizeF UnifiedTimeGridPainter::canvasSize(int hourCount)
 {
-    return {hourCount * 14.0 + 200.0, kCanvasHeight};
+    return { hourCount * 14.0 + 200.0, kCanvasHeight };
 }
 
 UnifiedTimeGridPainter::Dot UnifiedTimeGridPainter::dotAt(int row, int column) const

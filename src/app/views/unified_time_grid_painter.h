@@ -21,8 +21,8 @@ public:
     static constexpr qreal kCanvasHeight = 72;
 
     UnifiedTimeGridPainter() = default;
-    UnifiedTimeGridPainter(int hourCount, int rows, int firstHour, int currentHour, int currentQuarter,
-                           qreal dotRadius);
+    UnifiedTimeGridPainter(
+        int hourCount, int rows, int firstHour, int currentHour, int currentQuarter, qreal dotRadius);
 
     int hourCount() const { return m_hourCount; }
     int rows() const { return m_rows; }

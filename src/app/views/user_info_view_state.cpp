@@ -12,8 +12,7 @@ namespace quendra {
 UserInfoViewState::UserInfoViewState(QObject *parent)
     : QObject(parent)
     , m_user(GlobalConfig::instance().currentUser())
-{
-}
+{ }
 
 QString UserInfoViewState::userName() const
 {

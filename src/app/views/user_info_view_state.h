@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
-
 #include <optional>
 
 namespace quendra {

@@ -3,7 +3,6 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QQuickWindow>
-
 #include <cmath>
 
 namespace quendra {

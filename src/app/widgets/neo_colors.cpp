@@ -1,7 +1,6 @@
 #include "neo_colors.h"
 
 #include <QJSEngine>
-
 #include <cmath>
 
 namespace quendra {
@@ -28,8 +27,16 @@ NeoColors *NeoColors::create(QQmlEngine *, QJSEngine *)
 QList<QColor> NeoColors::palette()
 {
     static const QList<QColor> colors = {
-        QColor(0xA3AEC2), QColor(0xE28C8C), QColor(0x4F8FD6), QColor(0x78B88A), QColor(0xF1C46E),
-        QColor(0x9D8BDB), QColor(0xE5B279), QColor(0x63B9CF), QColor(0xD79BB9), QColor(0x63B6A8),
+        QColor(0xA3AEC2),
+        QColor(0xE28C8C),
+        QColor(0x4F8FD6),
+        QColor(0x78B88A),
+        QColor(0xF1C46E),
+        QColor(0x9D8BDB),
+        QColor(0xE5B279),
+        QColor(0x63B9CF),
+        QColor(0xD79BB9),
+        QColor(0x63B6A8),
     };
     return colors;
 }

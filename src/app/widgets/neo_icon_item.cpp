@@ -29,8 +29,8 @@ public:
 
     void sync(const QString &name, int pixels, const QColor &color, const QRectF &rect)
     {
-        const QByteArray key = "icon:" + name.toUtf8() + ':' + QByteArray::number(pixels) + ':'
-            + QByteArray::number(color.rgba(), 16);
+        const QByteArray key
+            = "icon:" + name.toUtf8() + ':' + QByteArray::number(pixels) + ':' + QByteArray::number(color.rgba(), 16);
         if (key != m_key) {
             QSGTexture *texture = m_cache->acquire(key, [=] { return IconLibrary::render(name, pixels, color); });
             if (!m_key.isEmpty())
@@ -104,7 +104,7 @@ void NeoIconItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeo
 QSGNode *NeoIconItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
     QQuickWindow *win = window();
-    const qreal side = std::min({m_size, width(), height()});
+    const qreal side = std::min({ m_size, width(), height() });
     if (!win || side <= 0 || m_name.isEmpty() || !isValid()) {
         delete old;
         return nullptr;

@@ -14,8 +14,8 @@ namespace {
 
 QByteArray textureKey(const ShadowMaskKey &key)
 {
-    return QByteArray("shadow:") + QByteArray::number(key.shapeWidth) + 'x' + QByteArray::number(key.shapeHeight)
-        + ':' + QByteArray::number(key.radius) + ':' + QByteArray::number(key.sigmaCenti) + ':'
+    return QByteArray("shadow:") + QByteArray::number(key.shapeWidth) + 'x' + QByteArray::number(key.shapeHeight) + ':'
+        + QByteArray::number(key.radius) + ':' + QByteArray::number(key.sigmaCenti) + ':'
         + QByteArray::number(key.rgb, 16);
 }
 
@@ -25,8 +25,7 @@ class ShadowLayerNode : public QSGOpacityNode
 public:
     ShadowLayerNode(std::shared_ptr<SceneTextureCache> cache)
         : m_cache(std::move(cache))
-    {
-    }
+    { }
     ~ShadowLayerNode() override { releaseTexture(); }
 
     void sync(QQuickWindow *window, const ShadowLayout &layout)

@@ -36,8 +36,7 @@ std::shared_ptr<SceneTextureCache> SceneTextureCache::of(QQuickWindow *window)
 
 SceneTextureCache::SceneTextureCache(QQuickWindow *window)
     : m_window(window)
-{
-}
+{ }
 
 SceneTextureCache::~SceneTextureCache()
 {

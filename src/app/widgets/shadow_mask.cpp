@@ -3,7 +3,6 @@
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QPainterPath>
-
 #include <cmath>
 #include <vector>
 
@@ -35,13 +34,14 @@ AxisLayout layoutAxis(qreal boxLength, qreal spread, qreal offset, int radiusPx,
         axis.shapePixels = 2 * (radiusPx + extentPx) + kMiddle;
         const qreal total = (shapePx + 2 * extentPx) / dpr;
         const qreal capLength = cap / dpr;
-        axis.target = {{start, capLength}, {start + capLength, total - 2 * capLength}, {start + total - capLength, capLength}};
-        axis.source = {{0, cap}, {cap + 1, kMiddle - 2}, {cap + kMiddle, cap}};
+        axis.target = { { start, capLength }, { start + capLength, total - 2 * capLength },
+            { start + total - capLength, capLength } };
+        axis.source = { { 0, cap }, { cap + 1, kMiddle - 2 }, { cap + kMiddle, cap } };
     } else {
         axis.shapePixels = std::max(1, int(std::lround(shapePx)));
         const int image = axis.shapePixels + 2 * extentPx;
-        axis.target = {{start, image / dpr}};
-        axis.source = {{0, image}};
+        axis.target = { { start, image / dpr } };
+        axis.source = { { 0, image } };
     }
     return axis;
 }
@@ -61,8 +61,9 @@ void appendOutside(QList<ShadowPatch> &out, const ShadowPatch &patch, const QRec
             return;
         const qreal sx = s.width() / t.width();
         const qreal sy = s.height() / t.height();
-        out.append({target, QRectF(s.x() + (target.x() - t.x()) * sx, s.y() + (target.y() - t.y()) * sy,
-                                   target.width() * sx, target.height() * sy)});
+        out.append({ target,
+            QRectF(s.x() + (target.x() - t.x()) * sx, s.y() + (target.y() - t.y()) * sy, target.width() * sx,
+                target.height() * sy) });
     };
     piece(QRectF(t.left(), t.top(), t.width(), cut.top() - t.top()));
     piece(QRectF(t.left(), cut.bottom(), t.width(), t.bottom() - cut.bottom()));
@@ -129,8 +130,8 @@ ShadowLayout layoutShadow(const QSizeF &box, qreal cornerRadius, const BoxShadow
             const QRectF target(x.target[col].first, y.target[row].first, x.target[col].second, y.target[row].second);
             if (target.width() <= 0 || target.height() <= 0)
                 continue;
-            const ShadowPatch patch{target, QRectF(x.source[col].first, y.source[row].first, x.source[col].second,
-                                                   y.source[row].second)};
+            const ShadowPatch patch { target,
+                QRectF(x.source[col].first, y.source[row].first, x.source[col].second, y.source[row].second) };
             if (hole.isValid())
                 appendOutside(layout.patches, patch, hole);
             else
@@ -235,7 +236,7 @@ QImage ShadowMaskCache::image(const ShadowMaskKey &key)
     m_stats.renderMicros += micros;
     if (!m_images.contains(key)) {
         m_stats.bytes += image.sizeInBytes();
-        m_images.insert(key, {image, ++m_tick});
+        m_images.insert(key, { image, ++m_tick });
         evictLocked();
     }
     return image;

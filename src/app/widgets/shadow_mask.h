@@ -23,7 +23,7 @@ struct ShadowMaskKey
     QRgb rgb = 0;
 
     int extent() const; ///< blur reach beyond the shape: ceil(2.5 sigma)
-    QSize imageSize() const { return {shapeWidth + 2 * extent(), shapeHeight + 2 * extent()}; }
+    QSize imageSize() const { return { shapeWidth + 2 * extent(), shapeHeight + 2 * extent() }; }
     bool operator==(const ShadowMaskKey &) const = default;
 };
 
@@ -48,8 +48,8 @@ struct ShadowLayout
 
 /// Lays out a shadow of a box of the given size and corner radius at device pixel ratio dpr. With
 /// `opaqueBox` the box drawn on top hides the shadow beneath it, so the pieces under it are left out.
-ShadowLayout layoutShadow(const QSizeF &box, qreal cornerRadius, const BoxShadow &shadow, qreal dpr,
-                          bool opaqueBox = false);
+ShadowLayout layoutShadow(
+    const QSizeF &box, qreal cornerRadius, const BoxShadow &shadow, qreal dpr, bool opaqueBox = false);
 
 /// Draws the mask: the shape in the key's colour at full alpha, Gaussian-blurred (premultiplied ARGB).
 QImage renderShadowMask(const ShadowMaskKey &key);

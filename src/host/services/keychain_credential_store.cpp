@@ -3,9 +3,8 @@
 #include "log.h"
 
 #include <QCoroSignal>
-#include <qt6keychain/keychain.h>
-
 #include <chrono>
+#include <qt6keychain/keychain.h>
 
 using namespace Qt::StringLiterals;
 
@@ -26,8 +25,7 @@ QCoro::Task<bool> finished(QKeychain::Job *job, int timeoutMs)
 KeychainCredentialStore::KeychainCredentialStore(const QString &service, QObject *parent)
     : CredentialStore(parent)
     , m_service(service)
-{
-}
+{ }
 
 void KeychainCredentialStore::fallBackToMemory(const QString &reason)
 {

@@ -1,7 +1,6 @@
 #include "qt_window_manager.h"
 
 #include <QTimer>
-
 #include <memory>
 
 namespace quendra {
@@ -14,8 +13,7 @@ constexpr int kNoFrameFallbackMs = 1000;
 QtWindowManager::QtWindowManager(QQuickView *view, QObject *parent)
     : WindowManagerService(parent)
     , m_view(view)
-{
-}
+{ }
 
 QCoro::Task<> QtWindowManager::ensureInitialized()
 {
@@ -54,7 +52,7 @@ void QtWindowManager::afterNextFrame(QObject *context, std::function<void()> cal
     };
     if (m_view)
         connect(m_view, &QQuickWindow::frameSwapped, context, run,
-                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     QTimer::singleShot(m_view ? kNoFrameFallbackMs : 0, context, run);
 }
 

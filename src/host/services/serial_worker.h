@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QPromise>
 #include <QThread>
-
 #include <memory>
 
 namespace quendra {
@@ -26,8 +25,7 @@ public:
         m_thread.wait();
     }
 
-    template<typename F>
-    auto run(F job) -> QFuture<std::invoke_result_t<F>>
+    template <typename F> auto run(F job) -> QFuture<std::invoke_result_t<F>>
     {
         using R = std::invoke_result_t<F>;
         auto promise = std::make_shared<QPromise<R>>();

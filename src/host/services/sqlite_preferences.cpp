@@ -70,19 +70,22 @@ SqlitePreferences::SqlitePreferences(const QString &databasePath, QObject *paren
     : PreferencesService(parent)
     , m_path(databasePath)
     , m_connection(u"prefs-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces))
-{
-}
+{ }
 
 SqlitePreferences::~SqlitePreferences()
 {
     // Queued after every write, on the thread that owns the connection.
     const QString connection = m_connection;
-    m_worker.run([connection] {
-        if (!QSqlDatabase::contains(connection))
-            return;
-        { QSqlDatabase::database(connection, false).close(); }
-        QSqlDatabase::removeDatabase(connection);
-    }).waitForFinished();
+    m_worker
+        .run([connection] {
+            if (!QSqlDatabase::contains(connection))
+                return;
+            {
+                QSqlDatabase::database(connection, false).close();
+            }
+            QSqlDatabase::removeDatabase(connection);
+        })
+        .waitForFinished();
 }
 
 void SqlitePreferences::flush()
@@ -132,7 +135,8 @@ QCoro::Task<bool> SqlitePreferences::setValue(const QString &key, const QVariant
     auto written = m_worker.run([connection, path, key, stored] {
         QSqlDatabase db = openDatabase(connection, path);
         QSqlQuery query(db);
-        query.prepare(u"INSERT INTO kv(key, value) VALUES(?, ?) ON CONFLICT(key) DO UPDATE SET value = excluded.value"_s);
+        query.prepare(
+            u"INSERT INTO kv(key, value) VALUES(?, ?) ON CONFLICT(key) DO UPDATE SET value = excluded.value"_s);
         query.addBindValue(key);
         query.addBindValue(stored);
         if (query.exec())

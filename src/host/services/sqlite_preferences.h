@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/preferences_service.h"
-
 #include "serial_worker.h"
 
 #include <QHash>

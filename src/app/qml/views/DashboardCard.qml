@@ -21,8 +21,8 @@ NeoSurface {
         Loader {
             objectName: "timeGridLoader"
             anchors.horizontalCenter: parent.horizontalCenter
-            width: item ? Math.min(parent.width, item.implicitWidth) : 0
-            height: item ? item.implicitHeight : 0
+            width: item ? Math.min(parent.width, (item as Item).implicitWidth) : 0
+            height: item ? (item as Item).implicitHeight : 0
             active: card.showTimer
             visible: active
 
@@ -41,7 +41,7 @@ NeoSurface {
         Loader {
             objectName: "hourlyChartLoader"
             width: parent.width
-            height: item ? item.implicitHeight : 0
+            height: item ? (item as Item).implicitHeight : 0
             active: card.showHourCount
             visible: active
 

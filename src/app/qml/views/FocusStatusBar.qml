@@ -76,7 +76,7 @@ NeoSurface {
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: (root.battle.pointsShown / 100).toFixed(2)
+                            text: (root.battle.pointsShown / 100).toFixed(2) // qmllint disable type
                             color: Theme.mainText
                             font.family: Theme.fontFamily
                             font.pixelSize: 13

@@ -17,7 +17,7 @@ Item {
 
         store: TodoController
 
-        todoId: root.todoId
+        todoId: root.todoId // qmllint disable type
     }
 
     Rectangle {

@@ -15,7 +15,9 @@ Item {
 
     // Builds the pages for the current tabs (when they differ) and puts them on the index.
     function _rebuildPages() {
+        // qmllint disable type
         const keys = viewState.tabs.map(t => t.key).join(",");
+        // qmllint enable type
         if (keys !== _pageKeys) {
             _pageKeys = keys;
             pages.model = viewState.tabs;

@@ -25,7 +25,6 @@ Item {
         height: width
         radius: width / 2
         color: Theme.withAlpha(Theme.accent, 0.10)
-        opacity: 0.2
 
         // Fades in from 20 % once, then breathes between 90 % and 110 % of its size.
         NumberAnimation on opacity {

@@ -82,7 +82,7 @@ NeoDialog {
             cursorShape: Qt.PointingHandCursor
             onClicked: {
                 HapticFeedback.tap();
-                entry.action();
+                entry.action(); // qmllint disable type
             }
         }
     }

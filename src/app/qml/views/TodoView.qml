@@ -24,7 +24,7 @@ Item {
 
         store: TodoController
 
-        todoId: view.todoId
+        todoId: view.todoId // qmllint disable type
     }
 
     Rectangle {
@@ -117,7 +117,9 @@ Item {
                         height: 14
                         radius: 7
                         color: viewState.taskColor
+                        // qmllint disable type property
                         Hero.tag: "todo_focus_" + view.todoId
+                        // qmllint enable type property
                     }
                 }
 

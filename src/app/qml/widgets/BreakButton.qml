@@ -18,7 +18,7 @@ Item {
 
         store: TodoController
 
-        todoId: root.todoId
+        todoId: root.todoId // qmllint disable type
         buffer: root.buffer
     }
 

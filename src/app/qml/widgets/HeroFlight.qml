@@ -11,7 +11,7 @@ Item {
     property rect fromRect
     property rect toRect
     property int duration: 400
-    property real progress: 0
+    property real progress
 
     signal finished
 

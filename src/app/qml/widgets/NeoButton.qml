@@ -47,7 +47,7 @@ Item {
         if (typeof tapAction !== "function")
             return;
         HapticFeedback.tap();
-        tapAction();
+        tapAction(); // qmllint disable type
         tapped();
     }
 

@@ -20,7 +20,7 @@ Text {
         if (!interactive)
             return;
         HapticFeedback.tap();
-        tapAction();
+        tapAction(); // qmllint disable type
         tapped();
     }
 

@@ -28,8 +28,8 @@ Item {
         id: timeline
 
         objectName: "pointCardAnimation"
-        fromPoints: card.fromPoints
-        toPoints: card.toPoints
+        fromPoints: card.fromPoints // qmllint disable type
+        toPoints: card.toPoints // qmllint disable type
     }
 
     Component.onCompleted: timeline.start()
