@@ -26,6 +26,9 @@ struct MyDataResponse
     /// Never fails: a document of the wrong form logs "Error parsing MyDataResponse: …" and gives
     /// the empty snapshot (no user, empty lists, time = now).
     static MyDataResponse fromJson(const QJsonObject &json, const DateTime &now = DateTime::currentLocal());
+    /// The strict reader: throws JsonFormatError on a document of the wrong form, so a bad answer
+    /// can be told from an empty account.
+    static MyDataResponse read(const QJsonObject &json);
     static MyDataResponse empty(const DateTime &now);
     void writeJson(JsonWriter &writer) const;
     QByteArray toJson() const;

@@ -1,4 +1,5 @@
 #include "log_capture.h"
+#include "net/backend_client.h"
 #include "notices/notice_queue.h"
 #include "store_fixture.h"
 
@@ -149,6 +150,30 @@ private Q_SLOTS:
         QCOMPARE(log.lines.size(), 1);
         QVERIFY2(log.lines[0].startsWith(u"Error updating todo: "_s), qPrintable(log.lines[0]));
         QVERIFY(!log.lines[0].contains(u"Exception: Failed"_s));
+    }
+
+    // An answer that broke off or never came is a network failure, never a success.
+    void brokenAnswersAreNetworkFailures_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::newRow("body cut short") << int(FakeBackend::Fault::cutShort);
+        QTest::newRow("no answer at all") << int(FakeBackend::Fault::silent);
+    }
+    void brokenAnswersAreNetworkFailures()
+    {
+        QFETCH(int, fault);
+        StoreFixture f;
+        BackendClient::instance().setTransferTimeoutMs(300);
+        f.backend.respond(u"POST"_s, u"/Reward/points"_s, 200, "123456", 0, FakeBackend::Fault(fault));
+        f.backend.respond(u"POST"_s, u"/login"_s, 200, R"({"token":"tok"})", 0, FakeBackend::Fault(fault));
+        LogCapture log;
+        QCOMPARE(QCoro::waitFor(f.rewards->addPoints(5)), 0); // not the 123 that arrived
+        QCOMPARE(log.lines.size(), 1);
+        QVERIFY2(log.lines[0].startsWith(u"Error adding points: "_s), qPrintable(log.lines[0]));
+        QVERIFY(!QCoro::waitFor(f.auth->login(u"amy"_s, u"pw"_s)));
+        QVERIFY(f.auth->lastErrorWasNetwork());
+        QVERIFY(!f.auth->isLoggedIn());
+        BackendClient::instance().setTransferTimeoutMs(0);
     }
 
     void taskWithoutIdIsNeverSent()

@@ -131,16 +131,34 @@ private Q_SLOTS:
         QCOMPARE(f.backend.last().header("Authorization"), "Bearer bob");
     }
 
-    void badSnapshotBodyEmptiesTheStores()
+    // A 200 whose body is not a snapshot is a failed fetch: the stores and the cache keep the
+    // account they had, and the user hears of the failure.
+    void undecodableSnapshotIsAFailedFetch_data()
     {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("no user") << QByteArray(R"({"user":null})");
+        QTest::newRow("wrong types") << QByteArray(R"({"user":"x","items":{},"time":5})");
+        QTest::newRow("an array") << QByteArray("[]");
+        QTest::newRow("not JSON") << QByteArray("<html>");
+    }
+    void undecodableSnapshotIsAFailedFetch()
+    {
+        QFETCH(QByteArray, body);
         StoreFixture f;
-        f.todos->todosModel()->replaceAll({ std::make_shared<Todo>() });
-        f.todos->setPoints(40);
-        f.backend.respond(u"GET"_s, u"/FocusItem/getmydataV2"_s, 200, R"({"user":null})");
+        f.backend.respond(u"GET"_s, u"/FocusItem/getmydataV2"_s, 200, snapshotJson(kThreeTasks, 1));
         QCoro::waitFor(f.todos->fetchAllTodos());
-        QVERIFY(f.todos->todos().isEmpty());
-        QCOMPARE(f.todos->points(), 0);
-        QVERIFY(f.prefs.values.contains(u"todo_data"_s)); // the empty snapshot is cached too
+        const QVariant cached = f.prefs.values.value(u"todo_data"_s);
+        const int noticesBefore = int(NoticeQueue::instance().pending().size());
+
+        f.backend.respond(u"GET"_s, u"/FocusItem/getmydataV2"_s, 200, body);
+        LogCapture log;
+        QCoro::waitFor(f.todos->fetchAllTodos());
+        QCOMPARE(f.todos->todos().size(), 3);
+        QCOMPARE(f.todos->points(), 1250);
+        QCOMPARE(f.prefs.values.value(u"todo_data"_s), cached);
+        QCOMPARE(int(NoticeQueue::instance().pending().size()), noticesBefore + 1);
+        QCOMPARE(NoticeQueue::instance().pending().last().message, u"网络连接失败"_s);
+        QVERIFY(log.lines.first().startsWith(u"Error fetching data: "_s));
     }
 
     void cacheRoundTripHoldsNoPassword()

@@ -1,6 +1,7 @@
 #include "snapshot_sync.h"
 
 #include "global_config.h"
+#include "json_reader.h"
 #include "log.h"
 #include "net/backend_api.h"
 #include "notices/neo_snackbar.h"
@@ -123,7 +124,13 @@ QCoro::Task<std::optional<MyDataResponse>> SnapshotSync::_loadFromLocalStorage()
             + (error.error != QJsonParseError::NoError ? error.errorString() : u"not a JSON object"_s));
         co_return std::nullopt;
     }
-    co_return MyDataResponse::fromJson(doc.object(), Clock::instance().now());
+    try {
+        co_return MyDataResponse::read(doc.object());
+    } catch (const JsonFormatError &readError) {
+        // A cache of the wrong form is no cache: the fresh snapshot replaces it.
+        logLine(u"Error loading from local storage: "_s + readError.message());
+        co_return std::nullopt;
+    }
 }
 
 } // namespace quendra

@@ -21,7 +21,7 @@ User decodeUser(const BackendClient::Response &response)
 
 MyDataResponse decodeSnapshot(const BackendClient::Response &response)
 {
-    return MyDataResponse::fromJson(json::asObject(response.json(), u"snapshot"), Clock::instance().now());
+    return MyDataResponse::read(json::asObject(response.json(), u"snapshot"));
 }
 
 TodoList decodeTodos(const BackendClient::Response &response)

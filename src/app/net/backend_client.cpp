@@ -39,6 +39,18 @@ qint64 BackendClient::Response::integer() const
     return value;
 }
 
+namespace {
+
+// Qt files a refused status (404, 500, …) under content and server errors; everything below
+// those and a protocol failure mean the exchange itself broke.
+bool isTransportFailure(QNetworkReply::NetworkError error)
+{
+    return error != QNetworkReply::NoError
+        && (error < QNetworkReply::ContentAccessDenied || error == QNetworkReply::ProtocolFailure);
+}
+
+} // namespace
+
 BackendClient &BackendClient::instance()
 {
     static BackendClient client;
@@ -75,6 +87,8 @@ QCoro::Task<BackendClient::Response> BackendClient::exchange(const EndpointInfo 
     }
     if (args.body)
         request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
+    // A backend that accepts and then says nothing must not keep a screen busy for ever.
+    request.setTransferTimeout(m_transferTimeoutMs);
 
     const quint64 session = m_session;
     QNetworkAccessManager &nam = *network();
@@ -100,7 +114,8 @@ QCoro::Task<BackendClient::Response> BackendClient::exchange(const EndpointInfo 
     if (!isCurrent(session))
         throw BackendError(BackendError::Kind::sessionEnded, u"Exception: The session ended"_s);
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) // no HTTP answer at all
+    // No answer, or one that broke off (cut short, timed out): what arrived is not the answer.
+    if (!status.isValid() || isTransportFailure(reply->error()))
         throw BackendError(BackendError::Kind::network, reply->errorString());
     const int code = status.toInt();
     if (endpoint.specialStatus != 0 && code == endpoint.specialStatus)

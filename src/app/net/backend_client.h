@@ -91,6 +91,11 @@ public:
     void endSession() { ++m_session; }
     bool isCurrent(quint64 session) const { return session == m_session; }
 
+    /// How long a request may go without a byte before it fails as a network failure.
+    static constexpr int kTransferTimeoutMs = 15'000;
+    /// Tests shorten it; 0 restores the default.
+    void setTransferTimeoutMs(int ms) { m_transferTimeoutMs = ms > 0 ? ms : kTransferTimeoutMs; }
+
     template <typename T> QCoro::Task<BackendResult<T>> call(const api::Endpoint<T> &endpoint, Call args = {});
 
 private:
@@ -100,6 +105,7 @@ private:
 
     std::function<QString()> m_token;
     quint64 m_session = 0;
+    int m_transferTimeoutMs = kTransferTimeoutMs;
 };
 
 namespace api {
