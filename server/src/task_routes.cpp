@@ -30,8 +30,13 @@ void createTasks(const Request &request, Response &response, Database &db, qint6
     if (sent.size() > limits::kTasksPerRequest)
         throw HttpError(413, "At most 1000 tasks per request");
     const TodoList todos = json::listFrom(sent, &Todo::fromJson);
-    for (const TodoPtr &todo : todos)
+    // A task is created on the backend's clock, whatever the client sent: the app shows
+    // creation times with the backend's fixed shift.
+    const DateTime now = backendNow();
+    for (const TodoPtr &todo : todos) {
         limits::check(*todo);
+        todo->createTime = now;
+    }
     const auto created = TaskRepository(db, userId).create(todos, limits::kTasksPerUser);
     if (!created)
         throw HttpError(409, "An account holds at most 100000 tasks");

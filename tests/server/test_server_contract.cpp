@@ -222,12 +222,14 @@ private Q_SLOTS:
                                                  QCOMPARE(todo.keys().size(), kTodoKeys.size());
                                                  QVERIFY(todo.value(u"id"_s).toInteger() > s.task);
                                                  QVERIFY(todo.value(u"owner"_s).toInteger() > 0);
-                                                 // Every other field is the client's.
+                                                 // Created on the backend's clock; every other field
+                                                 // is the client's.
+                                                 QVERIFY(isBackendTime(todo.value(u"createTime"_s)));
                                                  QJsonObject sent = newTask(todo.value(u"name"_s).toString());
-                                                 todo.remove(u"id"_s);
-                                                 todo.remove(u"owner"_s);
-                                                 sent.remove(u"id"_s);
-                                                 sent.remove(u"owner"_s);
+                                                 for (const QString &key : { u"id"_s, u"owner"_s, u"createTime"_s }) {
+                                                     todo.remove(key);
+                                                     sent.remove(key);
+                                                 }
                                                  QCOMPARE(todo, sent);
                                              }
                                          });
@@ -430,12 +432,15 @@ private Q_SLOTS:
         QVERIFY(isBackendTime(user.value(u"createTime"_s)));
         QVERIFY(isBackendTime(user.value(u"lastFocusTime"_s)));
         QVERIFY(!user.contains(u"password"_s));
-        // The client's own stamps come back as written, zone designator and all.
+        // A task is created on the backend's clock, whatever the client sent; the client's own
+        // stamps come back as written, zone designator and all.
         QJsonObject task = newTask(u"带时区"_s);
-        task.insert(u"createTime"_s, u"2024-05-01T09:00:00.123456Z"_s);
+        task.insert(u"createTime"_s, u"2024-05-01T17:00:00.000"_s);
+        task.insert(u"completeTime"_s, u"2024-05-01T09:00:00.123456Z"_s);
         const QJsonObject created
             = m_api->post(u"/FocusItem/list"_s, toJson(QJsonArray { task }), m_seed.token).array().first().toObject();
-        QCOMPARE(created.value(u"createTime"_s).toString(), u"2024-05-01T09:00:00.123456Z"_s);
+        QVERIFY(isBackendTime(created.value(u"createTime"_s)));
+        QCOMPARE(created.value(u"completeTime"_s).toString(), u"2024-05-01T09:00:00.123456Z"_s);
     }
 };
 
