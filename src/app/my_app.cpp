@@ -62,8 +62,9 @@ void MyApp::didChangeAppLifecycleState(AppLifecycle::State state)
     if (state != AppLifecycle::State::resumed)
         return;
     const DateTime now = Clock::instance().now();
-    // Whole seconds, so 59.9 s away does not refresh.
-    if (m_lastResume && m_lastResume->usecsTo(now) / 1'000'000 > 59)
+    // Whole seconds, so 59.9 s away does not refresh; with nobody signed in there is nothing to
+    // refresh, and a request without a token would only fail.
+    if (showHome() && m_lastResume && m_lastResume->usecsTo(now) / 1'000'000 > 59)
         refreshData();
     m_lastResume = now;
 }

@@ -62,23 +62,30 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<int>>("events"); // seconds to wait, then a lifecycle state
         QTest::addColumn<int>("fetches");
+        QTest::addColumn<bool>("signedIn");
         const int resumed = int(AppLifecycle::State::resumed);
         const int paused = int(AppLifecycle::State::paused);
         const int inactive = int(AppLifecycle::State::inactive);
-        QTest::newRow("59 s after start") << QList<int> { 59, resumed } << 0;
-        QTest::newRow("60 s after start") << QList<int> { 60, resumed } << 1;
-        QTest::newRow("59.9 s counts as 59") << QList<int> { -59900, resumed } << 0;
-        QTest::newRow("measured from the previous resume") << QList<int> { 50, resumed, 50, resumed } << 0;
+        QTest::newRow("59 s after start") << QList<int> { 59, resumed } << 0 << true;
+        QTest::newRow("60 s after start") << QList<int> { 60, resumed } << 1 << true;
+        QTest::newRow("59.9 s counts as 59") << QList<int> { -59900, resumed } << 0 << true;
+        QTest::newRow("measured from the previous resume") << QList<int> { 50, resumed, 50, resumed } << 0 << true;
         QTest::newRow("paused neither refreshes nor moves the time")
-            << QList<int> { 50, paused, 10, inactive, 0, resumed } << 1;
-        QTest::newRow("two long pauses") << QList<int> { 61, resumed, 61, resumed } << 2;
+            << QList<int> { 50, paused, 10, inactive, 0, resumed } << 1 << true;
+        QTest::newRow("two long pauses") << QList<int> { 61, resumed, 61, resumed } << 2 << true;
+        // Nobody to refresh for: a request without a token would only fail.
+        QTest::newRow("signed out") << QList<int> { 61, resumed } << 0 << false;
     }
     void resumeRefreshesAfterAMinute()
     {
         QFETCH(QList<int>, events);
         QFETCH(int, fetches);
+        QFETCH(bool, signedIn);
+        if (signedIn)
+            m_credentials->entries.insert(u"token"_s, u"abc"_s);
         LogCapture log;
         auto app = startApp();
+        QCOMPARE(app->showHome(), signedIn);
         for (int i = 0; i < events.size(); i += 2) {
             // A negative wait is in milliseconds.
             m_clock->advance(events[i] < 0 ? -events[i] : qint64(events[i]) * 1000);
