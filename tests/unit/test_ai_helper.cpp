@@ -6,6 +6,7 @@
 #include "log_capture.h"
 
 #include <QCoroTask>
+#include <QDir>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -361,10 +362,12 @@ private Q_SLOTS:
         QCOMPARE(QCoro::waitFor(AiHelper::chatWithAIwait(u"p"_s)), QString()); // no URL
         QCOMPARE(m_server->requests.size(), 0);
         QCOMPARE(notices.shown().size(), 2);
-        for (const NoticeQueue::Notice &notice : notices.shown()) {
-            QCOMPARE(notice.message, u"AI 服务未配置"_s);
-            QVERIFY(!notice.message.contains(u"key"_s));
-        }
+        // Each says where that provider's settings go, and never shows a key.
+        QCOMPARE(notices.shown().at(0).message,
+            u"AI 服务未配置：请在 "_s
+                + QDir::toNativeSeparators(InstallationSettings::defaultConfigPath()).replace(QDir::homePath(), u"~"_s)
+                + u" 的 [ai] 中填写 minimax_url 和 minimax_key，然后重新打开应用"_s);
+        QVERIFY(notices.shown().at(1).message.contains(u"ark_url 和 ark_key"_s));
     }
 
     void hostOnlyUrlGetsTheProviderPath()

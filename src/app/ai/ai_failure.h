@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QString>
 
 namespace quendra::aifailure {
@@ -11,9 +12,14 @@ inline QString timedOut()
 {
     return u"The request timed out"_s;
 }
-inline QString notConfigured()
+/// Says where the provider's settings go, so a new user has a way forward.
+inline QString notConfigured(const QString &setting, const QString &configPath)
 {
-    return u"AI 服务未配置"_s;
+    QString path = configPath;
+    const QString home = QDir::homePath();
+    if (path.startsWith(home + u'/'))
+        path = u"~"_s + path.mid(home.size());
+    return u"AI 服务未配置：请在 %1 的 [ai] 中填写 %2_url 和 %2_key，然后重新打开应用"_s.arg(path, setting);
 }
 inline QString notUtf8()
 {

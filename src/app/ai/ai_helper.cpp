@@ -37,10 +37,11 @@ QList<ApiConfig> buildConfigs()
 {
     const InstallationSettings &s = GlobalConfig::instance().settings();
     return {
-        { s.minimaxKey, s.minimaxUrl, u"abab6.5s-chat"_s, u"/v1/text/chatcompletion_v2"_s },
-        { s.arkKey, s.arkUrl, u"deepseek-v3-250324"_s, u"/api/v3/chat/completions"_s },
-        { s.arkKey, s.arkUrl, u"doubao-1-5-lite-32k-250115"_s, u"/api/v3/chat/completions"_s },
-        { s.dashscopeKey, s.dashscopeUrl, u"qwen3.5-flash"_s, u"/compatible-mode/v1/chat/completions"_s },
+        { s.minimaxKey, s.minimaxUrl, u"abab6.5s-chat"_s, u"/v1/text/chatcompletion_v2"_s, u"minimax"_s },
+        { s.arkKey, s.arkUrl, u"deepseek-v3-250324"_s, u"/api/v3/chat/completions"_s, u"ark"_s },
+        { s.arkKey, s.arkUrl, u"doubao-1-5-lite-32k-250115"_s, u"/api/v3/chat/completions"_s, u"ark"_s },
+        { s.dashscopeKey, s.dashscopeUrl, u"qwen3.5-flash"_s, u"/compatible-mode/v1/chat/completions"_s,
+            u"dashscope"_s },
     };
 }
 
@@ -196,7 +197,7 @@ QCoro::Task<> AiHelper::ChatWithAI(TextBuffer *buffer, QString prompt)
     const ApiConfig config = configs.at(streamingIndex(Clock::instance().now().msecsSinceEpoch(), int(configs.size())));
     logLine(u"调用"_s + config.model + u"模型"_s);
     if (!config.isConfigured()) {
-        showFailure(aifailure::notConfigured());
+        showFailure(aifailure::notConfigured(config.setting, InstallationSettings::defaultConfigPath()));
         co_return;
     }
 
@@ -213,7 +214,7 @@ QCoro::Task<QString> AiHelper::chatWithAIwait(QString prompt)
     const ApiConfig config = apiConfigs().at(oneShotIndex);
     logLine(u"调用"_s + config.model + u"模型"_s);
     if (!config.isConfigured()) {
-        showFailure(aifailure::notConfigured());
+        showFailure(aifailure::notConfigured(config.setting, InstallationSettings::defaultConfigPath()));
         co_return QString();
     }
 

@@ -14,6 +14,9 @@ struct ApiConfig
     QString model;
     /// The provider's fixed endpoint path, used when the configured URL names only the host.
     QString path;
+    /// The installation settings that configure it: "<setting>_url" and "<setting>_key" under
+    /// [ai] (so a new user can be told where the key goes).
+    QString setting;
 
     bool isConfigured() const { return !apiKey.isEmpty() && endpoint().isValid(); }
     /// The URL requests go to: the configured URL, with the fixed path added when it has none.
