@@ -3,6 +3,7 @@
 #include "app_delegate.h"
 #include "dev_screenshot.h"
 #include "main_window.h"
+#include "services/private_files.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -45,7 +46,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(u"quendra"_s);
 
     const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(dataDir);
+    quendra::makePrivateDir(dataDir);
     auto *delegate = new quendra::AppDelegate(&app, QDir(dataDir).filePath(u"window-state.ini"_s));
 
     quendra::MainWindow window(initialFrame(delegate->restoredFrame()));

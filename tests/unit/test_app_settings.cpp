@@ -4,6 +4,7 @@
 #include "settings/app_settings.h"
 
 #include <QCoroTask>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -106,6 +107,28 @@ private Q_SLOTS:
         QVERIFY(!prefs.getBool(u"todo_data"_s)); // wrong type reads as absent
         QVERIFY(QCoro::waitFor(prefs.remove(u"todo_data"_s)));
         QVERIFY(!prefs.getString(u"todo_data"_s));
+    }
+
+    // The store holds the cached account: nobody but its owner may read it.
+    void storeFilesAreTheOwnersAlone()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(u"data/quendra"_s);
+        const QString path = folder + u"/prefs.db"_s;
+        {
+            SqlitePreferences prefs(path);
+            initWith(&prefs);
+            QVERIFY(QCoro::waitFor(prefs.setValue(u"todo_data"_s, u"{}"_s)));
+            const auto owner = QFile::ReadOwner | QFile::WriteOwner;
+            const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+            QCOMPARE(
+                QFile::permissions(folder) & (owner | QFile::ExeOwner | others | QFile::ExeGroup | QFile::ExeOther),
+                owner | QFile::ExeOwner);
+            for (const QString &file : QStringList { path, path + u"-wal"_s }) {
+                QVERIFY2(QFile::exists(file), qPrintable(file));
+                QCOMPARE(QFile::permissions(file) & (owner | others), owner);
+            }
+        }
     }
 
     void cleanupTestCase() { PlatformRegistry::instance().clear(); }

@@ -1,5 +1,7 @@
 #include "qt_platform_info.h"
 
+#include "private_files.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QGuiApplication>
@@ -42,7 +44,7 @@ QString QtPackageInfo::buildNumber() const
 QString QtPathProvider::applicationSupportDir() const
 {
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(dir);
+    makePrivateDir(dir);
     return dir;
 }
 

@@ -1,6 +1,7 @@
 #include "sqlite_preferences.h"
 
 #include "log.h"
+#include "private_files.h"
 
 #include <QCoroFuture>
 #include <QDir>
@@ -49,7 +50,9 @@ QSqlDatabase openDatabase(const QString &connection, const QString &path)
 {
     if (QSqlDatabase::contains(connection))
         return QSqlDatabase::database(connection);
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    // The cache under "todo_data" holds the user's tasks and profile.
+    makePrivateDir(QFileInfo(path).absolutePath());
+    makePrivateFile(path);
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connection);
     db.setDatabaseName(path);
     if (!db.open()) {
