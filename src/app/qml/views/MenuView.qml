@@ -69,7 +69,7 @@ Item {
                 {
                     "key": "update",
                     "title": "检查更新",
-                    "subtitle": "正在读取版本...",
+                    "subtitle": Qt.application.version ? "当前版本 " + Qt.application.version : "正在读取版本...",
                     "icon": "save",
                     "ready": false
                 }
