@@ -20,7 +20,7 @@ AppStores::AppStores(QObject *parent)
     , todos(new TodoController(this))
     , rewards(new RewardController(this))
     , templates(new TodoTemplateController(this))
-    , sync(new SnapshotSync(todos, rewards, templates, this))
+    , sync(new SnapshotSync(auth, todos, rewards, templates, this))
     , celebrations(new CelebrationDirector(this))
 {
     auto &client = BackendClient::instance();

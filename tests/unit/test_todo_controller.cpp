@@ -181,6 +181,33 @@ private Q_SLOTS:
         QVERIFY(again.backend.requests().isEmpty());
     }
 
+    // Someone who quit without signing out leaves a cache; the next person to sign in on this
+    // machine never sees it.
+    void theCacheOfAnotherAccountIsNeverShown_data()
+    {
+        QTest::addColumn<QString>("signedInAs");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("the same account") << u"amy"_s << true;
+        QTest::newRow("another account") << u"bob"_s << false;
+    }
+    void theCacheOfAnotherAccountIsNeverShown()
+    {
+        QFETCH(QString, signedInAs);
+        QFETCH(bool, shown);
+        StoreFixture f;
+        f.backend.respond(u"GET"_s, u"/FocusItem/getmydataV2"_s, 200, snapshotJson(kThreeTasks, 1));
+        QCoro::waitFor(f.todos->fetchAllTodos()); // amy's snapshot is cached
+
+        StoreFixture next; // a new run without a keyring: the sign-in screen first
+        next.prefs.values = f.prefs.values;
+        next.backend.respond(u"POST"_s, u"/login"_s, 200, R"({"token":"t"})");
+        QVERIFY(QCoro::waitFor(next.auth->login(signedInAs, u"pw"_s)));
+        QCoro::waitFor(next.todos->fetchLocal());
+        QCOMPARE(next.todos->todos().size(), shown ? 3 : 0);
+        QCOMPARE(next.todos->points(), shown ? 1250 : 0);
+        QCOMPARE(next.prefs.values.contains(u"todo_data"_s), shown);
+    }
+
     void emptyOrBrokenCache_data()
     {
         QTest::addColumn<QVariant>("stored");

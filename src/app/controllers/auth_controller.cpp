@@ -69,6 +69,8 @@ QCoro::Task<bool> AuthController::login(QString name, QString password)
         setLastErrorWasNetwork(result.isNetworkFailure());
         co_return false;
     }
+    // Known before the gate opens, so the cache of another account is never shown.
+    m_accountName = name;
     setToken(*result);
     setLoggedIn(true);
     if (CredentialStore *store = credentials())
@@ -90,6 +92,7 @@ QCoro::Task<bool> AuthController::registerUser(QString name, QString password)
 QCoro::Task<> AuthController::logout()
 {
     QPointer<AuthController> self(this);
+    m_accountName.clear();
     setToken(QString());
     setLoggedIn(false);
     if (CredentialStore *store = credentials())

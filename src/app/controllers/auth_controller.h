@@ -30,6 +30,8 @@ public:
 
     bool isLoggedIn() const { return m_isLoggedIn; }
     QString token() const { return m_token; }
+    /// The name this run signed in with; empty when the token came from the keyring.
+    QString accountName() const { return m_accountName; }
     /// Whether the last sign-in, registration or description update failed for want of an
     /// answer (no connection) rather than being refused.
     bool lastErrorWasNetwork() const { return m_lastErrorWasNetwork; }
@@ -56,6 +58,7 @@ private:
     bool m_isLoggedIn = false;
     bool m_lastErrorWasNetwork = false;
     QString m_token;
+    QString m_accountName;
 };
 
 } // namespace quendra

@@ -1,5 +1,6 @@
 #include "snapshot_sync.h"
 
+#include "auth_controller.h"
 #include "global_config.h"
 #include "json_reader.h"
 #include "log.h"
@@ -29,9 +30,10 @@ PreferencesService *preferences()
 
 } // namespace
 
-SnapshotSync::SnapshotSync(
-    TodoController *todos, RewardController *rewards, TodoTemplateController *templates, QObject *parent)
+SnapshotSync::SnapshotSync(AuthController *auth, TodoController *todos, RewardController *rewards,
+    TodoTemplateController *templates, QObject *parent)
     : QObject(parent)
+    , m_auth(auth)
     , m_todos(todos)
     , m_rewards(rewards)
     , m_templates(templates)
@@ -74,6 +76,12 @@ QCoro::Task<> SnapshotSync::fetchLocal()
     std::optional<MyDataResponse> data = co_await _loadFromLocalStorage();
     if (!data || !self)
         co_return;
+    const QString account = m_auth ? m_auth->accountName() : QString();
+    if (!account.isEmpty() && (!data->user || data->user->name != account)) {
+        logLine(u"Discarded the local data of another account"_s);
+        clearCache();
+        co_return;
+    }
     logLine(u"fetch local success"_s);
     apply(*data);
     logLine(u"Loaded initial data from local storage"_s);

@@ -9,6 +9,7 @@
 
 namespace quendra {
 
+class AuthController;
 class RewardController;
 class TodoController;
 class TodoTemplateController;
@@ -20,14 +21,15 @@ class SnapshotSync : public QObject
 {
     Q_OBJECT
 public:
-    SnapshotSync(
-        TodoController *todos, RewardController *rewards, TodoTemplateController *templates, QObject *parent = nullptr);
+    SnapshotSync(AuthController *auth, TodoController *todos, RewardController *rewards,
+        TodoTemplateController *templates, QObject *parent = nullptr);
 
     /// Fetches a fresh snapshot, saves it and applies it; "提示" / "网络连接失败" when none came.
     QCoro::Task<> fetchAllTodos();
     /// The snapshot of the current local day, or nothing on failure (logged).
     QCoro::Task<std::optional<MyDataResponse>> getMyData();
-    /// Applies the cached snapshot, if there is one.
+    /// Applies the cached snapshot, if there is one and it is the signed-in account's (a cache
+    /// of another account, left by someone who quit without signing out, is deleted unseen).
     QCoro::Task<> fetchLocal();
     /// Applies a snapshot to every store, in the fixed order.
     void apply(const MyDataResponse &data);
@@ -38,6 +40,7 @@ private:
     QCoro::Task<> _saveToLocalStorage(const MyDataResponse &data);
     QCoro::Task<std::optional<MyDataResponse>> _loadFromLocalStorage();
 
+    QPointer<AuthController> m_auth;
     QPointer<TodoController> m_todos;
     QPointer<RewardController> m_rewards;
     QPointer<TodoTemplateController> m_templates;
