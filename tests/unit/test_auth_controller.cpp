@@ -103,6 +103,19 @@ private Q_SLOTS:
         QVERIFY(!GlobalConfig::instance().currentUser());
         QVERIFY(!f.prefs.values.contains(u"todo_data"_s));
         QCOMPARE(loggedOut.count(), 1);
+        // The token is revoked on the backend too.
+        QTRY_VERIFY(!f.backend.requests().isEmpty() && f.backend.last().path == u"/logout"_s);
+        QCOMPARE(f.backend.last().header("Authorization"), "Bearer tok");
+    }
+
+    void signOutNeedsNoBackend()
+    {
+        StoreFixture f;
+        f.signIn();
+        GlobalConfig::instance().setBackendUrl(u"http://127.0.0.1:1"_s); // nothing listens there
+        QCoro::waitFor(f.auth->logout());
+        QVERIFY(!f.auth->isLoggedIn());
+        QVERIFY(!f.credentials.entries.contains(u"token"_s));
     }
 
     void descriptionUpdateReplacesTheCurrentUser()

@@ -31,8 +31,14 @@ private Q_SLOTS:
         QCOMPARE(f.backend.last().header("Authorization"), "Bearer tok");
 
         QCoro::waitFor(f.auth->logout());
+        f.backend.clearRequests();
         QCoro::waitFor(f.todos->getCompletedTodos());
-        QCOMPARE(f.backend.last().header("Authorization"), "Bearer");
+        // The sign-out's own revocation may arrive after it.
+        const QList<FakeBackend::Request> sent = f.backend.requests();
+        const auto history = std::find_if(
+            sent.cbegin(), sent.cend(), [](const FakeBackend::Request &r) { return r.path == u"/FocusItem"_s; });
+        QVERIFY(history != sent.cend());
+        QCOMPARE(history->header("Authorization"), "Bearer");
     }
 
     void contentTypeOnlyWithABody()

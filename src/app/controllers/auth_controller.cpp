@@ -92,6 +92,10 @@ QCoro::Task<bool> AuthController::registerUser(QString name, QString password)
 QCoro::Task<> AuthController::logout()
 {
     QPointer<AuthController> self(this);
+    // Sent with the token before it is forgotten; a backend out of reach does not keep anyone
+    // signed in here, and the token no longer opens the account anywhere else either.
+    if (!m_token.isEmpty())
+        BackendClient::instance().call(api::logout);
     m_accountName.clear();
     setToken(QString());
     setLoggedIn(false);

@@ -39,6 +39,9 @@ Done decodeNothing(const BackendClient::Response &response);
 // Sign-in store. Their failures are the screens' to tell, so they log nothing.
 inline const Endpoint<QString> login { { Method::post, u"/login", 200, {}, {}, false }, &decodeToken };
 inline const Endpoint<Done> registerUser { { Method::post, u"/Login/register", 200, {}, {}, false }, &decodeNothing };
+/// Revokes the token on the backend; the local sign-out does not wait for it.
+inline const Endpoint<Done> logout { { Method::post, u"/logout", 204, u"Failed to sign out", u"Error signing out: " },
+    &decodeNothing };
 inline const Endpoint<User> updateUserDescription { { Method::post, u"/Login/updateuserdescription", 200 },
     &decodeUser };
 
