@@ -1,4 +1,5 @@
 #include "ai/ai_helper.h"
+#include "ai/ai_stream_exchange.h"
 #include "ai/text_buffer.h"
 #include "ai_test_support.h"
 #include "fake_ai_server.h"
@@ -138,6 +139,10 @@ private Q_SLOTS:
         QTest::newRow("character split across reads")
             << Pieces { chinese.left(inside), chinese.mid(inside) } << u"你好"_s << 1 << QString();
         QTest::newRow("body ends without DONE") << Pieces { a, b } << u"Hello"_s << 2 << QString();
+        QTest::newRow("byte-order mark before the first line")
+            << Pieces { "\xEF\xBB\xBF" + a, b } << u"Hello"_s << 2 << QString();
+        QTest::newRow("byte-order mark split across reads")
+            << Pieces { "\xEF", "\xBB", "\xBF" + a, b } << u"Hello"_s << 2 << QString();
         QTest::newRow("empty choices keeps what arrived")
             << Pieces { a, "data: {\"choices\":[]}\n\n", b } << u"Hel"_s << 1 << u"The answer has no choices"_s;
         QTest::newRow("no choices") << Pieces { "data: {\"id\":1}\n\n" } << QString() << 0
@@ -322,10 +327,31 @@ private Q_SLOTS:
         m_server->enqueue(response);
         QCoro::Task<> task = AiHelper::ChatWithAI(&buffer, u"p"_s);
         QTRY_COMPARE(buffer.text(), u"a"_s);
-        m_clock->advance(60'000);
+        m_clock->advance(AiStreamExchange::kIdleLimitMs - 1); // far past the head's limit
         QTRY_VERIFY(task.isReady());
         QCOMPARE(buffer.text(), u"ab"_s);
         QCOMPARE(notices.shown().size(), 0);
+    }
+
+    // A stream that stalls after its head ends after a minute without a byte, keeping its text.
+    void stalledStreamTimesOut()
+    {
+        NoticeWatch notices;
+        TextBuffer buffer;
+        FakeAiResponse response = FakeAiResponse::sse({ FakeAiResponse::chunk(u"a"_s) }, 0);
+        response.body.append({ 600'000, FakeAiResponse::chunk(u"never"_s) });
+        m_server->enqueue(response);
+        QCoro::Task<> task = AiHelper::ChatWithAI(&buffer, u"p"_s);
+        QTRY_COMPARE(buffer.text(), u"a"_s);
+        m_clock->advance(AiStreamExchange::kIdleLimitMs - 1);
+        QTest::qWait(50);
+        QVERIFY(!task.isReady());
+        m_clock->advance(1);
+        QTRY_VERIFY(task.isReady());
+        QCOMPARE(buffer.text(), u"a"_s);
+        QCOMPARE(notices.shown().size(), 1);
+        QCOMPARE(notices.shown().first().message, u"The request timed out"_s);
+        QTRY_COMPARE(m_server->closedByClient, 1);
     }
 
     void networkFailureShowsTheError()

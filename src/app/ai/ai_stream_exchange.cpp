@@ -2,6 +2,7 @@
 
 #include "ai_failure.h"
 #include "head_timeout.h"
+#include "platform/clock.h"
 #include "sse_line.h"
 #include "text_buffer.h"
 
@@ -19,8 +20,12 @@ constexpr qsizetype kMaxLineBytes = 1024 * 1024;
 AiStreamExchange::AiStreamExchange(QNetworkReply *reply, TextBuffer *buffer, qint64 headLimitMs)
     : m_reply(reply)
     , m_head(new HeadTimeout(reply, headLimitMs))
+    , m_idle(Clock::instance().createTimer(this))
     , m_buffer(buffer)
 {
+    // A stream that stalls after its head would otherwise never end; what arrived is kept.
+    m_idle->setSingleShot(true);
+    connect(m_idle, &Timer::timeout, this, [this] { finish(aifailure::timedOut()); });
     connect(reply, &QNetworkReply::metaDataChanged, this, &AiStreamExchange::onMetaData);
     connect(reply, &QNetworkReply::readyRead, this, &AiStreamExchange::onReadyRead);
     connect(reply, &QNetworkReply::finished, this, &AiStreamExchange::onFinished);
@@ -53,14 +58,15 @@ bool AiStreamExchange::acceptStatus()
 
 void AiStreamExchange::onMetaData()
 {
-    if (!m_finished)
-        acceptStatus();
+    if (!m_finished && acceptStatus())
+        m_idle->start(kIdleLimitMs);
 }
 
 void AiStreamExchange::onReadyRead()
 {
     if (m_finished || !acceptStatus())
         return;
+    m_idle->start(kIdleLimitMs);
     const QList<QByteArray> lines = m_splitter.feed(m_reply->readAll());
     for (const QByteArray &line : lines) {
         if (!handle(line))
@@ -124,6 +130,7 @@ void AiStreamExchange::finish(std::optional<QString> failure)
         return;
     m_finished = true;
     m_failure = std::move(failure);
+    m_idle->stop();
     // Stop reading; lines after the end are never read. The connection is let go when the
     // exchange is destroyed, right after its waiter resumes (aborting from inside the reply's
     // own signal trips Qt's internal error bookkeeping).

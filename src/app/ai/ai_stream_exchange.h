@@ -12,6 +12,7 @@ namespace quendra {
 
 class HeadTimeout;
 class TextBuffer;
+class Timer;
 
 /// One streamed chat-completion answer: reads the reply's SSE lines as they arrive and appends
 /// each content fragment to the buffer. Owns the reply and releases it when done.
@@ -19,6 +20,9 @@ class AiStreamExchange : public QObject
 {
     Q_OBJECT
 public:
+    /// How long the stream may go without a byte once its head arrived.
+    static constexpr qint64 kIdleLimitMs = 60'000;
+
     AiStreamExchange(QNetworkReply *reply, TextBuffer *buffer, qint64 headLimitMs);
     ~AiStreamExchange() override;
 
@@ -40,6 +44,7 @@ private:
 
     QPointer<QNetworkReply> m_reply; // gone only if the network manager went first
     HeadTimeout *m_head;
+    Timer *m_idle;
     QPointer<TextBuffer> m_buffer;
     SseLineSplitter m_splitter;
     std::optional<QString> m_failure;

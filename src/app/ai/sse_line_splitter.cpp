@@ -4,6 +4,18 @@ namespace quendra {
 
 QList<QByteArray> SseLineSplitter::feed(QByteArrayView chunk)
 {
+    if (!m_pastStart) {
+        // A byte-order mark before the first line would hide its "data:"; it may come split.
+        static constexpr QByteArrayView bom("\xEF\xBB\xBF");
+        m_pending.append(chunk);
+        if (m_pending.size() < bom.size() && bom.startsWith(m_pending))
+            return {};
+        m_pastStart = true;
+        QByteArray start = std::exchange(m_pending, QByteArray());
+        if (start.startsWith(bom))
+            start.remove(0, bom.size());
+        return feed(start);
+    }
     QList<QByteArray> lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < chunk.size(); ++i) {

@@ -23,6 +23,7 @@ public:
 private:
     QByteArray m_pending;
     bool m_afterCr = false; // a "\n" right after a "\r" ends nothing more
+    bool m_pastStart = false; // a byte-order mark can only come first
 };
 
 } // namespace quendra
