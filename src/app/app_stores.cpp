@@ -1,5 +1,6 @@
 #include "app_stores.h"
 
+#include "ai/decomposition_runner.h"
 #include "controllers/auth_controller.h"
 #include "controllers/reward_controller.h"
 #include "controllers/snapshot_sync.h"
@@ -22,6 +23,7 @@ AppStores::AppStores(QObject *parent)
     , templates(new TodoTemplateController(this))
     , sync(new SnapshotSync(auth, todos, rewards, templates, this))
     , celebrations(new CelebrationDirector(this))
+    , decompositions(new DecompositionRunner(todos, this))
 {
     auto &client = BackendClient::instance();
     client.setTokenSource([auth = QPointer<AuthController>(auth)] { return auth ? auth->token() : QString(); });

@@ -6,6 +6,7 @@ namespace quendra {
 
 class AuthController;
 class CelebrationDirector;
+class DecompositionRunner;
 class RewardController;
 class SnapshotSync;
 class TodoController;
@@ -25,6 +26,8 @@ public:
     TodoTemplateController *const templates;
     SnapshotSync *const sync;
     CelebrationDirector *const celebrations;
+    /// Task break-downs, which outlive the screen that starts them.
+    DecompositionRunner *const decompositions;
 
 private:
     void forgetAccount();

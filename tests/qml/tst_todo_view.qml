@@ -121,6 +121,35 @@ TestCase {
         compare(TestAi.requestCount(), 1);
     }
 
+    // The break-down belongs to the app, not to the screen: leaving mid-stream loses nothing,
+    // and coming back shows the answer still growing.
+    function test_leavingDuringABreakDownLosesNothing() {
+        let view = openView([{
+                    "id": 3,
+                    "name": "写周报",
+                    "status": 0
+                }]);
+        const asked = TestAi.requestCount();
+        TestAi.enqueueStream(["📝 打开文档\n", "📋 列出", "三件事\n", "✉️ 发给组长"], 700);
+        mouseClick(findItem(view, "breakButtonStart"));
+        tryVerify(() => findItem(view, "todoViewStreamText").text.indexOf("打开文档") >= 0, 5000, "a line arrived");
+        Navigator.pop();
+        tryVerify(() => !frame.stack.busy && Navigator.depth === 1, 3000, "the screen is gone");
+        verify(TodoController.isDecomposing);
+
+        view = Navigator.push("TodoView", {
+                "todoId": 3
+            });
+        tryVerify(() => !frame.stack.busy, 3000, "the screen is back");
+        verify(findItem(view, "todoViewStream").visible);
+        verify(findItem(view, "todoViewStreamText").text.indexOf("打开文档") >= 0);
+        tryVerify(() => findItem(view, "todoViewStreamText").text.indexOf("发给组长") >= 0, 8000, "it keeps growing");
+        tryVerify(() => findItem(view, "todoViewSteps").visible, 5000, "the answer became the steps");
+        compare(stepTexts(view), ["📝 打开文档", "📋 列出三件事", "✉️ 发给组长"]);
+        tryVerify(() => TestStores.requestCount("PUT", "/FocusItem/3") === 1, 3000, "the steps are saved");
+        compare(TestAi.requestCount(), asked + 1);
+    }
+
     function test_tickingAndTheProgressBar() {
         const view = openView([{
                     "id": 3,

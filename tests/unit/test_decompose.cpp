@@ -1,4 +1,5 @@
 #include "ai/decompose.h"
+#include "ai/decomposition_runner.h"
 #include "ai/text_buffer.h"
 #include "ai_test_support.h"
 #include "controllers/store_registry.h"
@@ -153,16 +154,17 @@ private Q_SLOTS:
         const TodoPtr todo = makeTodo(7, u"写论文"_s);
         store.todosModel()->replaceAll({ todo });
 
-        TextBuffer buffer;
+        DecompositionRunner runner(&store);
+        TextBuffer &buffer = *runner.buffer();
         buffer.setText(u"上次的回答"_s);
         BreakButtonState panel;
         panel.setStore(&store);
         panel.setTodoId(7);
-        panel.setBuffer(&buffer);
+        panel.setRunner(&runner);
         BreakButtonState otherPanel; // another screen's panel
         otherPanel.setStore(&store);
         otherPanel.setTodoId(7);
-        otherPanel.setBuffer(&buffer);
+        otherPanel.setRunner(&runner);
         QSignalSpy busy(&panel, &BreakButtonState::decomposingChanged);
 
         server.enqueue(FakeAiResponse::sse({ FakeAiResponse::chunk(u"🧍 站起来\n"_s),

@@ -152,7 +152,7 @@ private Q_SLOTS:
         StoreRegistry::instance().clear();
         TodoController store(nullptr);
         StoreRegistry::instance().put(&store);
-        QQuickItem *root = load("BreakButton { width: 360; todoId: 3; buffer: TextBuffer {} }");
+        QQuickItem *root = load("BreakButton { width: 360; todoId: 3 }");
         QVERIFY(root);
         auto *button = root->findChild<QQuickItem *>(u"breakButtonStart"_s);
         QVERIFY(button);

@@ -1,6 +1,5 @@
 #include "break_button_state.h"
 
-#include "ai/decompose.h"
 #include "controllers/todo_controller.h"
 
 namespace quendra {
@@ -24,12 +23,17 @@ void BreakButtonState::setTodoId(qint64 id)
     Q_EMIT todoIdChanged();
 }
 
-void BreakButtonState::setBuffer(TextBuffer *buffer)
+DecompositionRunner *BreakButtonState::runner() const
 {
-    if (m_buffer == buffer)
+    return m_runner;
+}
+
+void BreakButtonState::setRunner(DecompositionRunner *runner)
+{
+    if (m_runner == runner)
         return;
-    m_buffer = buffer;
-    Q_EMIT bufferChanged();
+    m_runner = runner;
+    Q_EMIT runnerChanged();
 }
 
 bool BreakButtonState::decomposing() const
@@ -39,26 +43,8 @@ bool BreakButtonState::decomposing() const
 
 QCoro::Task<> BreakButtonState::decompose()
 {
-    // Only locals past the first suspension: the panel may close while the answer streams.
-    const QPointer<TodoController> store = m_store;
-    const qint64 id = m_todoId;
-    if (!store || store->isDecomposing())
-        co_return;
-    const TodoPtr todo = store->findById(id);
-    if (!todo)
-        co_return;
-
-    store->setIsDecomposing(true);
-    const SubtaskList steps = co_await streamDecomposition(todo, m_buffer);
-    if (!store)
-        co_return;
-    // A fetch may have replaced the record while the answer streamed; write to the live one.
-    // A task deleted meanwhile is not brought back.
-    if (const TodoPtr current = store->findById(id)) {
-        current->subtasks = steps;
-        store->updateTodo(current);
-    }
-    store->setIsDecomposing(false);
+    if (m_runner)
+        co_await m_runner->run(m_todoId);
 }
 
 } // namespace quendra

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ai/text_buffer.h"
+#include "ai/decomposition_runner.h"
 #include "todo_store_state.h"
 
 #include <QCoroTask>
@@ -12,16 +12,16 @@ namespace quendra {
 
 class TodoController;
 
-/// The break-down panel's logic: streams a decomposition of the task into the screen's buffer
-/// and stores the lines as the task's sub-steps. The store's isDecomposing flag keeps every
-/// panel from starting a second one meanwhile.
+/// The break-down panel's logic: has the runner break the task down (the answer outlives the
+/// panel). The store's isDecomposing flag keeps every panel from starting a second one meanwhile.
 class BreakButtonState : public quendra::TodoStoreState
 {
     Q_OBJECT
     QML_ELEMENT
 
     Q_PROPERTY(qint64 todoId READ todoId WRITE setTodoId NOTIFY todoIdChanged)
-    Q_PROPERTY(quendra::TextBuffer *buffer READ buffer WRITE setBuffer NOTIFY bufferChanged)
+    /// Where break-downs run (`runner: Decompositions`).
+    Q_PROPERTY(quendra::DecompositionRunner *runner READ runner WRITE setRunner NOTIFY runnerChanged)
     /// Mirrors the task store's isDecomposing.
     Q_PROPERTY(bool decomposing READ decomposing NOTIFY decomposingChanged)
 
@@ -30,8 +30,8 @@ public:
 
     qint64 todoId() const { return m_todoId; }
     void setTodoId(qint64 id);
-    TextBuffer *buffer() const { return m_buffer; }
-    void setBuffer(TextBuffer *buffer);
+    DecompositionRunner *runner() const;
+    void setRunner(DecompositionRunner *runner);
     bool decomposing() const;
 
     /// The button's press: starts the decomposition without waiting.
@@ -41,7 +41,7 @@ public:
 
 Q_SIGNALS:
     void todoIdChanged();
-    void bufferChanged();
+    void runnerChanged();
     void decomposingChanged();
 
 protected:
@@ -49,7 +49,7 @@ protected:
 
 private:
     qint64 m_todoId = -1;
-    QPointer<TextBuffer> m_buffer;
+    QPointer<DecompositionRunner> m_runner;
 };
 
 } // namespace quendra

@@ -46,7 +46,31 @@ void TodoViewState::setTodoId(qint64 id)
         return;
     m_todoId = id;
     Q_EMIT todoIdChanged();
+    Q_EMIT bufferChanged();
     refresh();
+}
+
+DecompositionRunner *TodoViewState::runner() const
+{
+    return m_runner;
+}
+
+void TodoViewState::setRunner(DecompositionRunner *runner)
+{
+    if (m_runner == runner)
+        return;
+    if (m_runner)
+        disconnect(m_runner, nullptr, this, nullptr);
+    m_runner = runner;
+    if (m_runner)
+        connect(m_runner, &DecompositionRunner::todoIdChanged, this, &TodoViewState::bufferChanged);
+    Q_EMIT runnerChanged();
+    Q_EMIT bufferChanged();
+}
+
+TextBuffer *TodoViewState::buffer()
+{
+    return m_runner && m_runner->todoId() == m_todoId ? m_runner->buffer() : &m_emptyBuffer;
 }
 
 QString TodoViewState::name() const

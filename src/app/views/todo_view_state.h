@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/decomposition_runner.h"
 #include "ai/text_buffer.h"
 #include "step_list_model.h"
 #include "todo.h"
@@ -16,7 +17,8 @@ class TodoController;
 
 /// The task detail screen's state: the task found by id in the task store on every change, its
 /// top-level steps and progress, the step actions (tick, delete, reorder, rewrite) and the
-/// bottom bar's ways on. The screen owns the text buffer the decomposition streams into.
+/// bottom bar's ways on. A break-down of this task streams into the runner's buffer, which
+/// outlives the screen.
 class TodoViewState : public quendra::TodoStoreState
 {
     Q_OBJECT
@@ -38,7 +40,10 @@ class TodoViewState : public quendra::TodoStoreState
     Q_PROPERTY(quendra::StepListModel *steps READ steps CONSTANT)
     /// Mirrors the task store's isDecomposing.
     Q_PROPERTY(bool decomposing READ decomposing NOTIFY decomposingChanged)
-    Q_PROPERTY(quendra::TextBuffer *buffer READ buffer CONSTANT)
+    /// Where break-downs run (`runner: Decompositions`).
+    Q_PROPERTY(quendra::DecompositionRunner *runner READ runner WRITE setRunner NOTIFY runnerChanged)
+    /// The break-down answer of this task as it streams in (empty when none ran for it).
+    Q_PROPERTY(quendra::TextBuffer *buffer READ buffer NOTIFY bufferChanged)
 
 public:
     explicit TodoViewState(QObject *parent = nullptr);
@@ -59,7 +64,9 @@ public:
     bool canFocus() const { return hasSteps() && !allDone(); }
     StepListModel *steps() { return &m_steps; }
     bool decomposing() const;
-    TextBuffer *buffer() { return &m_buffer; }
+    TextBuffer *buffer();
+    DecompositionRunner *runner() const;
+    void setRunner(DecompositionRunner *runner);
 
     /// Ticks or unticks the step of that row; a tick pays a small reward (1–20, no point card).
     Q_INVOKABLE void toggleStep(int row);
@@ -90,6 +97,8 @@ Q_SIGNALS:
     void todoIdChanged();
     void changed();
     void decomposingChanged();
+    void runnerChanged();
+    void bufferChanged();
 
 protected:
     void attachStore(TodoController *store) override;
@@ -106,7 +115,9 @@ private:
     /// A drag has moved rows that are not saved yet.
     bool m_previewing = false;
     StepListModel m_steps;
-    TextBuffer m_buffer;
+    QPointer<DecompositionRunner> m_runner;
+    /// Shown while no break-down of this task ran.
+    TextBuffer m_emptyBuffer;
 };
 
 } // namespace quendra

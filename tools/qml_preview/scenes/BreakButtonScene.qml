@@ -11,6 +11,5 @@ Rectangle {
         anchors.centerIn: parent
         width: 320
         todoId: 1
-        buffer: TextBuffer {}
     }
 }

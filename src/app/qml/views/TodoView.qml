@@ -23,6 +23,7 @@ Item {
         id: viewState
 
         store: TodoController
+        runner: Decompositions
 
         todoId: view.todoId // qmllint disable type
     }
@@ -282,7 +283,6 @@ Item {
                 width: Math.min(parent.width - 64, 360)
                 visible: !viewState.decomposing && !viewState.hasSteps
                 todoId: view.todoId
-                buffer: viewState.buffer
             }
         }
 

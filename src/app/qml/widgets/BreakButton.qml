@@ -3,12 +3,11 @@ import QtQuick.Shapes
 import Quendra
 
 // Shown in place of the sub-step list while a task has none: asks the AI to break the task
-// into two-minute starter steps, streamed into the screen's buffer.
+// into two-minute starter steps (the answer streams into Decompositions.buffer).
 Item {
     id: root
 
     property double todoId: -1
-    property TextBuffer buffer
 
     implicitWidth: column.implicitWidth
     implicitHeight: column.implicitHeight
@@ -18,8 +17,8 @@ Item {
 
         store: TodoController
 
+        runner: Decompositions
         todoId: root.todoId // qmllint disable type
-        buffer: root.buffer
     }
 
     Column {

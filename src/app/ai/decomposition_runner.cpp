@@ -1,0 +1,63 @@
+#include "decomposition_runner.h"
+
+#include "controllers/todo_controller.h"
+#include "decompose.h"
+
+#include <QJSEngine>
+
+namespace quendra {
+
+namespace {
+DecompositionRunner *g_runner = nullptr;
+}
+
+DecompositionRunner::DecompositionRunner(TodoController *store, QObject *parent)
+    : QObject(parent)
+    , m_store(store)
+{
+    g_runner = this;
+}
+
+DecompositionRunner::~DecompositionRunner()
+{
+    if (g_runner == this)
+        g_runner = nullptr;
+}
+
+DecompositionRunner *DecompositionRunner::create(QQmlEngine *, QJSEngine *)
+{
+    if (g_runner)
+        QJSEngine::setObjectOwnership(g_runner, QJSEngine::CppOwnership);
+    return g_runner;
+}
+
+QCoro::Task<> DecompositionRunner::run(qint64 id)
+{
+    // Only locals past the first suspension keep this safe if the runner goes first.
+    const QPointer<TodoController> store = m_store;
+    const QPointer<DecompositionRunner> self(this);
+    if (!store || store->isDecomposing())
+        co_return;
+    const TodoPtr todo = store->findById(id);
+    if (!todo)
+        co_return;
+
+    if (m_todoId != id) {
+        m_todoId = id;
+        Q_EMIT todoIdChanged();
+    }
+    store->setIsDecomposing(true);
+    auto streaming = streamDecomposition(todo, &m_buffer);
+    const SubtaskList steps = co_await streaming;
+    if (!store)
+        co_return;
+    // A fetch may have replaced the record while the answer streamed; write to the live one.
+    // A task deleted meanwhile is not brought back.
+    if (const TodoPtr current = store->findById(id)) {
+        current->subtasks = steps;
+        store->updateTodo(current);
+    }
+    store->setIsDecomposing(false);
+}
+
+} // namespace quendra

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "text_buffer.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace quendra {
+
+class TodoController;
+
+/// Runs a task's AI break-down to its end, whichever screen started it: the answer streams into
+/// this object's buffer, then becomes the task's steps and is saved. A screen that closes meanwhile
+/// loses nothing, and one opened on the same task shows the answer growing.
+class DecompositionRunner : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Decompositions)
+    QML_SINGLETON
+    Q_PROPERTY(quendra::TextBuffer *buffer READ buffer CONSTANT)
+    /// The task of the running (or last) break-down; -1 before the first.
+    Q_PROPERTY(qint64 todoId READ todoId NOTIFY todoIdChanged)
+
+public:
+    explicit DecompositionRunner(TodoController *store, QObject *parent = nullptr);
+    ~DecompositionRunner() override;
+    /// QML's instance: the one the application made.
+    static DecompositionRunner *create(QQmlEngine *, QJSEngine *);
+
+    TextBuffer *buffer() { return &m_buffer; }
+    qint64 todoId() const { return m_todoId; }
+
+    /// Breaks the task down unless one break-down runs already (the store's isDecomposing) or
+    /// the task is gone.
+    QCoro::Task<> run(qint64 id);
+    Q_INVOKABLE void start(qint64 id) { run(id); }
+
+Q_SIGNALS:
+    void todoIdChanged();
+
+private:
+    QPointer<TodoController> m_store;
+    TextBuffer m_buffer;
+    qint64 m_todoId = -1;
+};
+
+} // namespace quendra
