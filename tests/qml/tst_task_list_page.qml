@@ -152,7 +152,7 @@ TestCase {
         verify(findItem(page, "laterSection").visible);
         verify(findItem(page, "completedSection").visible);
         const completed = findItem(page, "completedRow");
-        compare(completed.opacity, 0.7);
+        compare(findItem(completed, "completedRowContent").opacity, 0.7); // dimmed
         compare(completed.completeTimeText, "21:40"); // newest first
         compare(findItem(rowOf(1), "todoTitle").text, "读书");
         // A later task is grey; a completed one is struck through.
@@ -286,6 +286,52 @@ TestCase {
         const add = findItem(page, "addTodoButton");
         const bar = findItem(home, "homeTabBar");
         verify(add.mapToItem(home, 0, add.height).y <= bar.mapToItem(home, 0, 0).y);
+    }
+
+    // A restart: the cached list shows, the fresh snapshot moves, adds and completes rows while
+    // the list's page is not on screen; when it is opened every row is whole and in its place.
+    function test_aFreshListAppliedWhileHiddenShowsEveryRow() {
+        const task = (id, index, completed) => ({
+                "id": id,
+                "name": "任务" + id,
+                "status": 0,
+                "index": index,
+                "completeTime": completed ? "2024-05-01T0" + (id % 9) + ":00:00" : null
+            });
+        TestStores.setTodos(JSON.stringify([task(1, 5), task(2, 4), task(3, 3), task(4, 2), task(5, 1, true)]));
+        frame = createTemporaryObject(frameComponent, testCase);
+        Navigator.attach(frame.stack, frame.overlay.overlayItem);
+        const home = createTemporaryObject(homeComponent, testCase);
+        waitForRendering(home);
+        wait(500);
+        // The fresh snapshot: new tasks on top, one completed; a second one re-sorts the section
+        // while the new rows are still fading in.
+        TestStores.setTodos(JSON.stringify([task(6, 0), task(9, 10), task(3, 8), task(1, 7), task(4, 6),
+                    task(2, 1, true), task(5, 1, true), task(7, 0, true), task(8, 0, true)]));
+        wait(40);
+        TestStores.setTodos(JSON.stringify([task(6, 9), task(3, 8), task(1, 7), task(4, 6), task(2, 1, true),
+                    task(5, 1, true), task(7, 0, true), task(8, 0, true)]));
+        wait(1500);
+        mouseClick(findItem(home, "homeTab_tasks"));
+        tryCompare(home.pages, "moving", false);
+        page = findItem(home.pages.itemAtIndex(home.pages.currentIndex), "taskListPage");
+        wait(500);
+        for (const listName of ["nowList", "completedList"]) {
+            const list = findItem(page, listName);
+            list.forceLayout();
+            let lastY = -1;
+            for (let i = 0; i < list.count; ++i) {
+                const row = list.itemAtIndex(i);
+                verify(row, listName + " row " + i + " exists");
+                verify(row.visible, listName + " row " + i + " is visible");
+                compare(row.opacity, 1, listName + " row " + i + " is opaque");
+                if (listName === "completedList")
+                    compare(findItem(row, "completedRowContent").opacity, 0.7, "a completed row is dimmed");
+                verify(row.y > lastY, listName + " row " + i + " is below the one before");
+                lastY = row.y;
+            }
+        }
+        compare(sectionIds("nowList"), [6, 3, 1, 4]);
     }
 
     function test_tappingAnOpenCardFliesItsIconToTheDetailScreen() {

@@ -105,11 +105,31 @@ Item {
             onOriginYChanged: follow()
             onHeightChanged: follow()
             // The rows above and below slide aside while a row is dragged or a section re-sorts.
+            // A row displaced or moved while it was still fading in (a snapshot that re-sorts a
+            // section right after adding to it) would keep the opacity its interrupted fade had
+            // reached: these transitions finish the fade.
             displaced: Transition {
                 NumberAnimation {
                     properties: "y"
                     duration: 200
                     easing.type: Easing.OutCubic
+                }
+                NumberAnimation {
+                    property: "opacity"
+                    to: 1
+                    duration: 200
+                }
+            }
+            move: Transition {
+                NumberAnimation {
+                    properties: "y"
+                    duration: 200
+                    easing.type: Easing.OutCubic
+                }
+                NumberAnimation {
+                    property: "opacity"
+                    to: 1
+                    duration: 200
                 }
             }
             remove: Transition {
@@ -256,35 +276,41 @@ Item {
                         objectName: "completedRow"
                         width: content.width
                         height: doneCard.implicitHeight
-                        opacity: 0.7
 
-                        Text {
-                            id: time
+                        // Dimmed inside the row: the row's own opacity is the list's to fade.
+                        Item {
+                            objectName: "completedRowContent"
+                            anchors.fill: parent
+                            opacity: 0.7
 
-                            anchors.left: parent.left
-                            anchors.leftMargin: 4
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: 40
-                            text: done.completeTimeText
-                            color: Theme.secondaryText
-                            font.family: Theme.fontFamily
-                            font.pixelSize: 11
-                            font.weight: Font.Medium
-                        }
+                            Text {
+                                id: time
 
-                        TodoListItem {
-                            id: doneCard
+                                anchors.left: parent.left
+                                anchors.leftMargin: 4
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 40
+                                text: done.completeTimeText
+                                color: Theme.secondaryText
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 11
+                                font.weight: Font.Medium
+                            }
 
-                            anchors.left: time.right
-                            anchors.right: parent.right
-                            anchors.verticalCenter: parent.verticalCenter
-                            todo: done.todo
-                            todoId: done.todoId
-                            name: done.name
-                            colorText: done.colorText
-                            status: done.status
-                            completed: done.completed
-                            changeCallback: () => {}
+                            TodoListItem {
+                                id: doneCard
+
+                                anchors.left: time.right
+                                anchors.right: parent.right
+                                anchors.verticalCenter: parent.verticalCenter
+                                todo: done.todo
+                                todoId: done.todoId
+                                name: done.name
+                                colorText: done.colorText
+                                status: done.status
+                                completed: done.completed
+                                changeCallback: () => {}
+                            }
                         }
                     }
                 }
