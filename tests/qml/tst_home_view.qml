@@ -22,6 +22,13 @@ TestCase {
         }
     }
 
+    Component {
+        id: bubbleComponent
+
+        TaskBubble {
+        }
+    }
+
     SignalSpy {
         id: hapticSpy
 
@@ -138,6 +145,40 @@ TestCase {
                 out.push(field.children[i]);
         }
         return out.sort((a, b) => a.taskIndex - b.taskIndex);
+    }
+
+    // The width of what an item draws: the columns holding a pixel that is not transparent.
+    function drawnWidth(item) {
+        const image = grabImage(item);
+        let left = image.width, right = -1;
+        for (let x = 0; x < image.width; ++x) {
+            for (let y = 0; y < image.height; ++y) {
+                if (image.pixel(x, y).a > 0.1) {
+                    left = Math.min(left, x);
+                    right = Math.max(right, x);
+                    break;
+                }
+            }
+        }
+        return right - left + 1;
+    }
+
+    // A completed bubble greys its emoji at the open tile's size, so the bars cross it and it
+    // stays recognisable.
+    function test_aCompletedBubbleKeepsItsEmojiSize() {
+        const open = createTemporaryObject(bubbleComponent, testCase, {
+                "emoji": "📚"
+            });
+        const done = createTemporaryObject(bubbleComponent, testCase, {
+                "emoji": "📚",
+                "completed": true,
+                "x": 100
+            });
+        waitForRendering(done);
+        const openWidth = drawnWidth(findChild(open, "iconTileText"));
+        const doneWidth = drawnWidth(findChild(done, "greyEmoji"));
+        verify(openWidth >= 16, "the open tile draws its emoji: " + openWidth);
+        verify(Math.abs(doneWidth - openWidth) <= 2, "grey " + doneWidth + " against open " + openWidth);
     }
 
     function test_thousandsOfTasksMakeOnlyTheVisibleBubbles() {

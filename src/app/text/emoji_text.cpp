@@ -1,6 +1,7 @@
 #include "emoji_text.h"
 
 #include "emoji.h"
+#include "emoji_runs.h"
 
 #include <QJSEngine>
 
@@ -21,6 +22,16 @@ QString EmojiText::extract(const QString &name)
 QString EmojiText::removeFirst(const QString &text)
 {
     return removeFirstEmoji(text);
+}
+
+bool EmojiText::hasEmoji(const QString &text)
+{
+    return !emojiRuns(text).isEmpty();
+}
+
+QString EmojiText::richText(const QString &text)
+{
+    return emojiRichText(text);
 }
 
 } // namespace quendra

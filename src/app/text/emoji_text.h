@@ -22,6 +22,10 @@ public:
     Q_INVOKABLE static QString extract(const QString &name);
     /// text without its first emoji, trimmed.
     Q_INVOKABLE static QString removeFirst(const QString &text);
+    /// Whether text holds an emoji sequence (EmojiLabel then sets it as rich text).
+    Q_INVOKABLE static bool hasEmoji(const QString &text);
+    /// text as rich text with each emoji sequence in the colour emoji font.
+    Q_INVOKABLE static QString richText(const QString &text);
 
 private:
     using QObject::QObject;

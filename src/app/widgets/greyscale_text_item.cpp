@@ -1,5 +1,7 @@
 #include "greyscale_text_item.h"
 
+#include "text/emoji_runs.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QQuickWindow>
@@ -34,7 +36,8 @@ void GreyscaleTextItem::setPixelSize(int size)
 
 QFont GreyscaleTextItem::font() const
 {
-    QFont font;
+    // It greys out an emoji: drawn from the colour font at the size the open tile uses.
+    QFont font(kEmojiFontFamily);
     font.setPixelSize(m_pixelSize);
     return font;
 }

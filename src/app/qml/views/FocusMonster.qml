@@ -86,7 +86,7 @@ Item {
             objectName: "monsterFace"
             anchors.fill: parent
             text: root.battle.face
-            font.family: Theme.fontFamily
+            font.family: Theme.emojiFontFamily
             font.pixelSize: 160
             tintColor: "#64748B"
             tintStrength: root.struck ? 0.75 : 0
@@ -149,7 +149,7 @@ Item {
             }
         }
 
-        Text {
+        EmojiLabel {
             objectName: "monsterName"
             width: parent.width
             height: parent.height

@@ -55,7 +55,7 @@ Item {
                 horizontalPadding: 16
                 verticalPadding: 8
 
-                Text {
+                EmojiLabel {
                     width: parent.width
                     text: focusState.title
                     elide: Text.ElideRight

@@ -25,6 +25,7 @@ Item {
         visible: bubble.completed
 
         GreyscaleText {
+            objectName: "greyEmoji"
             anchors.centerIn: parent
             text: bubble.emoji
             pixelSize: 20

@@ -117,7 +117,7 @@ Item {
             width: scroll.width - 40
             spacing: 20
 
-            Text {
+            EmojiLabel {
                 objectName: "detailTitle"
                 width: parent.width
                 text: detail.title

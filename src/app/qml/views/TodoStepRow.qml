@@ -105,7 +105,7 @@ Item {
         }
     }
 
-    Text {
+    EmojiLabel {
         id: label
 
         objectName: "stepText"

@@ -124,7 +124,7 @@ Item {
                     }
                 }
 
-                Text {
+                EmojiLabel {
                     id: nameText
 
                     objectName: "todoViewName"
@@ -231,7 +231,7 @@ Item {
                         running: streamView.visible
                     }
 
-                    Text {
+                    EmojiLabel {
                         objectName: "todoViewStreamText"
                         width: parent.width
                         text: viewState.buffer.text

@@ -23,8 +23,10 @@ Item {
     }
 
     Text {
+        objectName: "iconTileText"
         anchors.centerIn: parent
         text: control.text
+        font.family: Theme.emojiFontFamily
         font.pixelSize: 20
     }
 }

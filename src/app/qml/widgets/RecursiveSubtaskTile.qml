@@ -32,7 +32,7 @@ Column {
             color: tile.step.isComplete === true ? tile.pageColor : "#9AA5B5"
         }
 
-        Text {
+        EmojiLabel {
             id: label
 
             objectName: "stepText"

@@ -20,6 +20,8 @@ QtObject {
     readonly property int menuElevation: 12
     readonly property int sheetRadius: 24
     readonly property string fontFamily: "Noto Sans CJK SC"
+    // Text that is only an emoji; mixed text goes through EmojiLabel.
+    readonly property string emojiFontFamily: "Noto Color Emoji"
 
     // The kit's press and size animations.
     readonly property int pressMs: 120

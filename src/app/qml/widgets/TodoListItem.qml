@@ -86,6 +86,7 @@ Item {
             Text {
                 anchors.centerIn: parent
                 text: card.emoji
+                font.family: Theme.emojiFontFamily
                 font.pixelSize: 22
                 visible: card.emoji !== ""
             }
@@ -102,11 +103,12 @@ Item {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: card.emoji
+            font.family: Theme.emojiFontFamily
             font.pixelSize: 18
             visible: card.completed && card.emoji !== ""
         }
 
-        Text {
+        EmojiLabel {
             objectName: "todoTitle"
             anchors.verticalCenter: parent.verticalCenter
             width: row.width - x - moreButton.width - row.spacing
