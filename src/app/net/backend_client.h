@@ -18,18 +18,32 @@ enum class HttpMethod { get, post, put, del };
 /// Where one backend request goes and how its answer is judged (see net/backend_api.h).
 struct EndpointInfo
 {
+    // A constructor rather than aggregate initialisation, so a table entry names only what
+    // differs from the defaults.
+    constexpr EndpointInfo(HttpMethod method, QStringView path, int success = 200, QStringView failure = {},
+        QStringView logPrefix = {}, bool authorised = true, int specialStatus = 0, QStringView specialFailure = {})
+        : method(method)
+        , path(path)
+        , success(success)
+        , failure(failure)
+        , logPrefix(logPrefix)
+        , authorised(authorised)
+        , specialStatus(specialStatus)
+        , specialFailure(specialFailure)
+    { }
+
     HttpMethod method;
     /// "{id}" in the path stands for the record's id.
     QStringView path;
     /// The one status that counts as success; 0 accepts any.
-    int success = 200;
+    int success;
     /// The message of a refused status; empty: a refusal is not logged.
     QStringView failure;
     /// The log line's prefix; empty: failures are not logged (the caller tells the user).
     QStringView logPrefix;
-    bool authorised = true;
+    bool authorised;
     /// One status with a message of its own ("Insufficient points").
-    int specialStatus = 0;
+    int specialStatus;
     QStringView specialFailure;
 };
 
