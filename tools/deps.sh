@@ -5,14 +5,15 @@ QUENDRA_BUILD_PACKAGES="cmake ninja-build g++ ccache pkg-config
   qt6-multimedia-dev qt6-speech-dev qt6-svg-dev qcoro-qt6-dev qtkeychain-qt6-dev
   libboost1.81-dev libsodium-dev"
 
-QUENDRA_RUNTIME_PACKAGES="qt6-qpa-plugins libqt6sql6-sqlite libqt6svg6 qt6-speech-speechd-plugin
+QUENDRA_RUNTIME_PACKAGES="qt6-qpa-plugins libqt6sql6-sqlite libqt6sql6-psql libqt6svg6 qt6-speech-speechd-plugin
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript qml6-module-qtquick
   qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-templates
   qml6-module-qtquick-window qml6-module-qtquick-shapes qml6-module-qtmultimedia qml6-module-qtcore
   fonts-noto-cjk fonts-noto-color-emoji gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   speech-dispatcher speech-dispatcher-espeak-ng espeak-ng gnome-keyring dbus"
 
-QUENDRA_TEST_PACKAGES="qml6-module-qttest xvfb xauth clang-format git"
+# postgresql: the server tests start throwaway clusters of their own with its initdb and pg_ctl.
+QUENDRA_TEST_PACKAGES="qml6-module-qttest xvfb xauth clang-format git postgresql"
 
 quendra_install_packages() {
     local missing=()

@@ -30,7 +30,9 @@ struct SignInForm
     static SignInForm read(const Request &request)
     {
         const QJsonObject object = body::object(request);
-        return { json::reqString(object, "Username"_L1), json::reqString(object, "Password"_L1) };
+        SignInForm form { json::reqString(object, "Username"_L1), json::reqString(object, "Password"_L1) };
+        limits::checkColumnText(form.name);
+        return form;
     }
 };
 

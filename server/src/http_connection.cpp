@@ -166,6 +166,12 @@ void HttpConnection::dispatch()
     request.authorization = bytes(message[http::field::authorization]);
     request.body = QByteArray(message.body().data(), qsizetype(message.body().size()));
     request.peerAddress = m_peer;
+    const auto [first, end] = message.equal_range("X-Forwarded-For");
+    for (auto field = first; field != end; ++field) {
+        if (!request.forwardedFor.isEmpty())
+            request.forwardedFor += ',';
+        request.forwardedFor += bytes(field->value());
+    }
     const bool keepAlive = message.keep_alive();
     m_parser.reset();
 

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 namespace quendra::server {
 
@@ -15,12 +16,22 @@ struct Request
     QByteArray query; // without "?"
     QByteArray authorization;
     QByteArray body;
+    /// The client's address: the connection's peer, or what a trusted proxy says it forwards for.
     QString peerAddress;
+    QByteArray forwardedFor; // the X-Forwarded-For fields, joined with ","
     QByteArray pathId; // the digits of a route's {id}
 
     /// The decoded value of a query parameter, or a null string.
     QString queryValue(const QString &name) const;
+
+    /// When the peer is one of trustedProxies (literal addresses), makes peerAddress the last
+    /// address of X-Forwarded-For: the one that proxy saw. Earlier entries are the client's to
+    /// write and are never believed.
+    void takeForwardedAddress(const QStringList &trustedProxies);
 };
+
+/// The address in its one usual spelling, or "" when text is not a literal IP address.
+QString normalAddress(const QString &text);
 
 struct Response
 {

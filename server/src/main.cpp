@@ -66,9 +66,11 @@ Router makeRouter()
 }
 
 // Matching is cheap and happens on the I/O thread; the route itself runs on its pool.
-Dispatch makeDispatch(const Router &router, WorkerPool &records, WorkerPool &passwords)
+Dispatch makeDispatch(
+    const Router &router, WorkerPool &records, WorkerPool &passwords, const QStringList &trustedProxies)
 {
-    return [&router, &records, &passwords](Request &&request, std::function<void(Response &&)> done) {
+    return [&router, &records, &passwords, trustedProxies](Request &&request, std::function<void(Response &&)> done) {
+        request.takeForwardedAddress(trustedProxies);
         const Router::Route *route = router.find(request);
         if (!route) {
             done(Router::notFound());
@@ -112,7 +114,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     try {
-        Database db(options->databasePath);
+        Database db(options->database);
         migrate(db);
         SessionRepository(db).prune(backendSeconds());
     } catch (const DatabaseError &e) {
@@ -120,19 +122,15 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    const auto openDatabase = [path = options->databasePath] {
-        try {
-            Database::setCurrent(new Database(path));
-        } catch (const DatabaseError &e) {
-            logLine(QString::fromUtf8(e.what()));
-        }
-    };
+    // Each worker has a connection of its own; one that cannot be opened now is tried again
+    // with the worker's next request.
+    const auto openDatabase = [location = options->database] { Database::useOnThisThread(location); };
     WorkerPool records(kRecordWorkers, kRecordQueue, openDatabase, &Database::closeCurrent);
     WorkerPool passwords(kPasswordWorkers, kPasswordQueue, openDatabase, &Database::closeCurrent);
     const Router router = makeRouter();
 
     boost::asio::io_context io(1);
-    HttpServer server(io, HttpLimits(), makeDispatch(router, records, passwords));
+    HttpServer server(io, HttpLimits(), makeDispatch(router, records, passwords, options->trustedProxies));
     if (!server.listen(options->host, options->port, &error)) {
         logLine(u"Cannot listen on "_s + options->host + u':' + QString::number(options->port) + u": "_s + error);
         return 1;

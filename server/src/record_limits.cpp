@@ -76,11 +76,19 @@ void checkPool(const QStringList &rewards)
 void checkRewardName(const QString &name)
 {
     checkText(name);
+    checkColumnText(name);
 }
 
 void checkDescription(const QString &description)
 {
     checkNote(description);
+    checkColumnText(description);
+}
+
+void checkColumnText(const QString &text)
+{
+    if (text.contains(QChar(u'\0')))
+        throw HttpError::badRequest("A text holds the character U+0000");
 }
 
 } // namespace quendra::server::limits

@@ -36,6 +36,10 @@ void check(const QList<Tip> &tips);
 void checkPool(const QStringList &rewards);
 void checkRewardName(const QString &name);
 void checkDescription(const QString &description);
+/// A text kept in a column of its own (user names, the self-description, reward names) holds no
+/// U+0000: PostgreSQL's text cannot, so neither engine takes one. Texts inside records are kept
+/// as JSON text, where it is written as an escape.
+void checkColumnText(const QString &text);
 
 } // namespace limits
 } // namespace quendra::server

@@ -33,13 +33,20 @@ QStringList storedRewards(const QVariant &value)
 std::optional<RewardItem> RewardRepository::createItem(
     const QString &name, const std::optional<int> &level, qint64 most)
 {
-    // One statement, so concurrent creations cannot pass the cap together.
-    QSqlQuery query = m_db.run(u"INSERT INTO reward_items (owner, name, level) SELECT ?, ?, ? "
-                               "WHERE (SELECT COUNT(*) FROM reward_items WHERE owner = ?) < ?"_s,
-        { m_owner, name, level ? QVariant(*level) : QVariant(), m_owner, most });
-    if (query.numRowsAffected() == 0)
+    Transaction transaction(m_db);
+    m_db.lockAccount(m_owner); // concurrent creations, on any server, cannot pass the cap together
+    Rows count = m_db.run(u"SELECT COUNT(*) FROM reward_items WHERE owner = ?"_s, { m_owner });
+    if (count.next() && count.value(0).toLongLong() >= most)
         return std::nullopt;
-    return RewardItem { name, query.lastInsertId().toLongLong(), level, m_owner };
+    count.finish();
+    Rows inserted = m_db.run(u"INSERT INTO reward_items (owner, name, level) VALUES (?, ?, ?) RETURNING id"_s,
+        { m_owner, name, level ? QVariant(*level) : QVariant() });
+    if (!inserted.next())
+        throw DatabaseError(u"Storing a reward gave no id"_s);
+    const qint64 id = inserted.value(0).toLongLong();
+    inserted.finish();
+    transaction.commit();
+    return RewardItem { name, id, level, m_owner };
 }
 
 bool RewardRepository::removeItem(qint64 id)
@@ -49,7 +56,7 @@ bool RewardRepository::removeItem(qint64 id)
 
 QList<RewardItem> RewardRepository::items()
 {
-    QSqlQuery query = m_db.run(u"SELECT id, name, level FROM reward_items WHERE owner = ? ORDER BY id"_s, { m_owner });
+    Rows query = m_db.run(u"SELECT id, name, level FROM reward_items WHERE owner = ? ORDER BY id"_s, { m_owner });
     QList<RewardItem> items;
     while (query.next()) {
         RewardItem item;
@@ -66,8 +73,8 @@ QList<RewardItem> RewardRepository::items()
 
 RewardPool RewardRepository::savePool(const QStringList &rewards)
 {
-    QSqlQuery query = m_db.run(u"INSERT INTO reward_pools (owner, rewards) VALUES (?, ?) "
-                               "ON CONFLICT (owner) DO UPDATE SET rewards = excluded.rewards RETURNING id"_s,
+    Rows query = m_db.run(u"INSERT INTO reward_pools (owner, rewards) VALUES (?, ?) "
+                          "ON CONFLICT (owner) DO UPDATE SET rewards = excluded.rewards RETURNING id"_s,
         { m_owner, rewardsText(rewards) });
     if (!query.next())
         throw DatabaseError(u"Saving a reward pool gave no row"_s);
@@ -76,7 +83,7 @@ RewardPool RewardRepository::savePool(const QStringList &rewards)
 
 QList<RewardPool> RewardRepository::pools()
 {
-    QSqlQuery query = m_db.run(u"SELECT id, rewards FROM reward_pools WHERE owner = ?"_s, { m_owner });
+    Rows query = m_db.run(u"SELECT id, rewards FROM reward_pools WHERE owner = ?"_s, { m_owner });
     QList<RewardPool> pools;
     while (query.next())
         pools.append(RewardPool { query.value(0).toLongLong(), storedRewards(query.value(1)), m_owner });

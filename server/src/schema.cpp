@@ -10,70 +10,100 @@ namespace quendra::server {
 
 namespace {
 
-// Step n takes the schema from version n to n + 1. Append steps; never edit a released one.
+// Step n takes the schema from version n to n + 1. Append steps; never edit a released one. The
+// words in braces are the dialect's (SqlDialect::ddl); for SQLite they give the text that
+// builds before PostgreSQL support wrote.
 const QList<QStringList> &steps()
 {
     static const QList<QStringList> all = {
         {
             u"CREATE TABLE users ("
-            "id INTEGER PRIMARY KEY AUTOINCREMENT,"
+            "id {id},"
             "name TEXT NOT NULL UNIQUE,"
             "password_hash TEXT NOT NULL,"
             "description TEXT,"
             "create_time TEXT NOT NULL,"
-            "focus_item_id INTEGER NOT NULL DEFAULT -1,"
+            "focus_item_id {int64} NOT NULL DEFAULT -1,"
             "last_focus_time TEXT NOT NULL,"
-            "points INTEGER NOT NULL DEFAULT 0,"
+            "points {int64} NOT NULL DEFAULT 0,"
             "tips TEXT NOT NULL DEFAULT '[]')"_s,
-            // Only a hash of each token is kept: a copy of the file signs nobody in.
+            // Only a hash of each token is kept: a copy of the database signs nobody in.
             u"CREATE TABLE sessions ("
-            "token_hash BLOB PRIMARY KEY,"
-            "user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
-            "create_time TEXT NOT NULL) WITHOUT ROWID"_s,
+            "token_hash {bytes} PRIMARY KEY,"
+            "user_id {int64} NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+            "create_time TEXT NOT NULL){without rowid}"_s,
             // A task is kept whole as its JSON text; the columns are what the queries need.
             u"CREATE TABLE tasks ("
-            "id INTEGER PRIMARY KEY AUTOINCREMENT,"
-            "owner INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+            "id {id},"
+            "owner {int64} NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
             "idx INTEGER,"
             "complete_day INTEGER,"
             "body TEXT NOT NULL)"_s,
             u"CREATE INDEX tasks_by_owner_day ON tasks(owner, complete_day)"_s,
             u"CREATE TABLE templates ("
-            "id INTEGER PRIMARY KEY AUTOINCREMENT,"
-            "owner INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+            "id {id},"
+            "owner {int64} NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
             "idx INTEGER,"
             "body TEXT NOT NULL)"_s,
             u"CREATE INDEX templates_by_owner ON templates(owner)"_s,
             u"CREATE TABLE reward_items ("
-            "id INTEGER PRIMARY KEY AUTOINCREMENT,"
-            "owner INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+            "id {id},"
+            "owner {int64} NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
             "name TEXT,"
             "level INTEGER)"_s,
             u"CREATE INDEX reward_items_by_owner ON reward_items(owner)"_s,
             u"CREATE TABLE reward_pools ("
-            "id INTEGER PRIMARY KEY AUTOINCREMENT,"
-            "owner INTEGER NOT NULL UNIQUE REFERENCES users(id) ON DELETE CASCADE,"
+            "id {id},"
+            "owner {int64} NOT NULL UNIQUE REFERENCES users(id) ON DELETE CASCADE,"
             "rewards TEXT NOT NULL)"_s,
         },
         {
             // Sessions expire after a while without use; times in seconds since the epoch.
-            u"ALTER TABLE sessions ADD COLUMN last_used INTEGER NOT NULL DEFAULT 0"_s,
-            u"UPDATE sessions SET last_used = COALESCE(CAST(strftime('%s', create_time) AS INTEGER), 0)"_s,
+            u"ALTER TABLE sessions ADD COLUMN last_used {int64} NOT NULL DEFAULT 0"_s,
+            u"UPDATE sessions SET last_used = COALESCE({epoch of create_time}, 0)"_s,
             u"CREATE INDEX sessions_by_last_used ON sessions(last_used)"_s,
             // Failed sign-ins per "name:…" and "address:…".
             u"CREATE TABLE sign_in_failures ("
             "subject TEXT PRIMARY KEY,"
             "failures INTEGER NOT NULL,"
-            "last_failure INTEGER NOT NULL) WITHOUT ROWID"_s,
+            "last_failure {int64} NOT NULL){without rowid}"_s,
         },
     };
     return all;
 }
 
-int userVersion(Database &db)
+bool isSqlite(Database &db)
 {
-    QSqlQuery query = db.run(u"PRAGMA user_version"_s);
-    return query.next() ? query.value(0).toInt() : 0;
+    return db.engine() == DatabaseLocation::Engine::sqlite;
+}
+
+// The version written so far. The first time, the table is made: with the version a SQLite file
+// kept in PRAGMA user_version, or 0 for a new database.
+int storedVersion(Database &db)
+{
+    if (db.hasTable(u"schema_version"_s)) {
+        Rows query = db.run(u"SELECT version FROM schema_version"_s);
+        if (!query.next())
+            throw DatabaseError(u"The table schema_version is empty"_s);
+        return query.value(0).toInt();
+    }
+    int version = 0;
+    if (isSqlite(db)) {
+        Rows query = db.run(u"PRAGMA user_version"_s);
+        version = query.next() ? query.value(0).toInt() : 0;
+    }
+    db.run(u"CREATE TABLE schema_version (version INTEGER NOT NULL)"_s);
+    db.run(u"INSERT INTO schema_version (version) VALUES (?)"_s, { version });
+    return version;
+}
+
+void writeVersion(Database &db, int version)
+{
+    db.run(u"UPDATE schema_version SET version = ?"_s, { version });
+    // Builds that know only the pragma must still see that the file is newer than they are.
+    // PRAGMA takes no bound values; the number is ours.
+    if (isSqlite(db))
+        db.run(u"PRAGMA user_version = "_s + QString::number(version));
 }
 
 } // namespace
@@ -82,25 +112,27 @@ void migrate(Database &db)
 {
     static_assert(kSchemaVersion >= 1);
     Q_ASSERT(steps().size() == kSchemaVersion);
-    db.run(u"PRAGMA journal_mode = WAL"_s);
+    if (isSqlite(db))
+        db.run(u"PRAGMA journal_mode = WAL"_s);
 
-    int version = userVersion(db);
-    if (version > kSchemaVersion)
-        throw DatabaseError(
-            u"The database has schema version %1; this server knows up to %2"_s.arg(version).arg(kSchemaVersion));
-    while (version < kSchemaVersion) {
+    for (;;) {
         Transaction transaction(db);
-        // Another process may have migrated meanwhile; the immediate lock makes this check final.
-        if (userVersion(db) != version) {
-            version = userVersion(db);
-            continue;
+        // Another server may be migrating the same database: the lock (SQLite's: the immediate
+        // write lock) makes it wait, and the version read after it is final.
+        if (!db.dialect().lockSchema.isEmpty())
+            db.run(db.dialect().lockSchema);
+        const int version = storedVersion(db);
+        if (version > kSchemaVersion)
+            throw DatabaseError(
+                u"The database has schema version %1; this server knows up to %2"_s.arg(version).arg(kSchemaVersion));
+        if (version == kSchemaVersion) {
+            transaction.commit();
+            return;
         }
         for (const QString &statement : steps().at(version))
-            db.run(statement);
-        // PRAGMA takes no bound values; the number is ours.
-        db.run(u"PRAGMA user_version = "_s + QString::number(version + 1));
+            db.run(db.dialect().ddl(statement));
+        writeVersion(db, version + 1);
         transaction.commit();
-        ++version;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "server_options.h"
 
+#include "http_message.h"
+
 #include <QCommandLineParser>
 #include <arpa/inet.h>
 
@@ -43,13 +45,20 @@ std::optional<ServerOptions> ServerOptions::parse(const QStringList &arguments, 
     parser.addVersionOption();
     const QCommandLineOption listen(
         u"listen"_s, u"Address to listen on (port 0 picks a free port)."_s, u"HOST:PORT"_s, u"127.0.0.1:8080"_s);
-    const QCommandLineOption db(
-        u"db"_s, u"SQLite database file, created on first run."_s, u"PATH"_s, u"quendra-server.db"_s);
+    const QCommandLineOption db(u"db"_s,
+        u"SQLite database file, created on first run; or a PostgreSQL database, "
+        "postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME or postgresql:///DBNAME?host=/socket/dir "
+        "(the password may come from PGPASSWORD or PGPASSFILE instead)."_s,
+        u"PATH|URL"_s, u"quendra-server.db"_s);
     const QCommandLineOption stdinEof(u"stop-on-stdin-eof"_s, u"Stop when standard input is closed."_s);
     const QCommandLineOption clockFile(u"clock-file"_s,
         u"Read the time from this file (ISO-8601 with a zone, read on every use) instead of the system clock; for tests."_s,
         u"PATH"_s);
-    parser.addOptions({ listen, db, stdinEof, clockFile });
+    const QCommandLineOption trustedProxy(u"trusted-proxy"_s,
+        u"A reverse proxy in front of this server, as a literal address: of its requests the last "
+        "X-Forwarded-For address counts as the client's (for the sign-in limits). Repeatable."_s,
+        u"ADDRESS"_s);
+    parser.addOptions({ listen, db, trustedProxy, stdinEof, clockFile });
     parser.process(arguments); // --help / --version / unknown options exit here
 
     if (!parser.positionalArguments().isEmpty()) {
@@ -61,10 +70,17 @@ std::optional<ServerOptions> ServerOptions::parse(const QStringList &arguments, 
         *error = u"--listen wants HOST:PORT with a literal address, e.g. 127.0.0.1:8080"_s;
         return std::nullopt;
     }
-    options.databasePath = parser.value(db);
-    if (options.databasePath.isEmpty()) {
-        *error = u"--db wants a file path"_s;
+    const auto database = DatabaseLocation::parse(parser.value(db), error);
+    if (!database)
         return std::nullopt;
+    options.database = *database;
+    for (const QString &proxy : parser.values(trustedProxy)) {
+        const QString address = normalAddress(proxy);
+        if (address.isEmpty()) {
+            *error = u"--trusted-proxy wants a literal address, e.g. 127.0.0.1"_s;
+            return std::nullopt;
+        }
+        options.trustedProxies.append(address);
     }
     options.stopOnStdinEof = parser.isSet(stdinEof);
     options.clockFile = parser.value(clockFile);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database_location.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -11,13 +13,17 @@ struct ServerOptions
 {
     QString host = QStringLiteral("127.0.0.1");
     quint16 port = 8080;
-    QString databasePath = QStringLiteral("quendra-server.db");
+    /// --db: a SQLite file (the default) or a PostgreSQL URL.
+    DatabaseLocation database = DatabaseLocation::sqliteFile(QStringLiteral("quendra-server.db"));
     /// Stop once standard input closes: the app keeps the pipe open for as long as it runs.
     bool stopOnStdinEof = false;
     /// Where the backend clock reads its time instead of the system (tests); empty for the system.
     QString clockFile;
+    /// Reverse proxies (literal addresses) whose X-Forwarded-For names the client.
+    QStringList trustedProxies;
 
-    /// Reads --listen HOST:PORT, --db PATH, --stop-on-stdin-eof and --clock-file PATH. On a bad
+    /// Reads --listen HOST:PORT, --db PATH|URL, --trusted-proxy ADDRESS (repeatable),
+    /// --stop-on-stdin-eof and --clock-file PATH. On a bad
     /// command line gives nothing and sets error (help and version exit from inside).
     static std::optional<ServerOptions> parse(const QStringList &arguments, QString *error);
 

@@ -14,7 +14,7 @@ void SessionRepository::create(qint64 userId, const QByteArray &tokenDigest, con
 
 std::optional<qint64> SessionRepository::userFor(const QByteArray &tokenDigest, qint64 nowSeconds)
 {
-    QSqlQuery query = m_db.run(u"SELECT user_id, last_used FROM sessions WHERE token_hash = ?"_s, { tokenDigest });
+    Rows query = m_db.run(u"SELECT user_id, last_used FROM sessions WHERE token_hash = ?"_s, { tokenDigest });
     if (!query.next())
         return std::nullopt;
     const qint64 userId = query.value(0).toLongLong();

@@ -31,8 +31,8 @@ qint64 SignInLimiter::waitAfter(qint64 failures, int free)
 
 qint64 SignInLimiter::waitFor(const QString &name, const QString &address, qint64 now)
 {
-    QSqlQuery query = m_db.run(u"SELECT subject, failures, last_failure FROM sign_in_failures "
-                               "WHERE subject IN (?, ?) AND last_failure >= ?"_s,
+    Rows query = m_db.run(u"SELECT subject, failures, last_failure FROM sign_in_failures "
+                          "WHERE subject IN (?, ?) AND last_failure >= ?"_s,
         { nameKey(name), addressKey(address), now - kForgetAfter });
     qint64 wait = 0;
     while (query.next()) {
@@ -49,9 +49,8 @@ void SignInLimiter::recordFailure(const QString &name, const QString &address, q
     Transaction transaction(m_db);
     for (const QString &subject : { nameKey(name), addressKey(address) }) {
         m_db.run(u"INSERT INTO sign_in_failures (subject, failures, last_failure) VALUES (?, 1, ?) "
-                 "ON CONFLICT (subject) DO UPDATE SET "
-                 "failures = CASE WHEN last_failure < ? THEN 1 ELSE failures + 1 END, "
-                 "last_failure = excluded.last_failure"_s,
+                 "ON CONFLICT (subject) DO UPDATE SET failures = CASE WHEN sign_in_failures.last_failure < ? "
+                 "THEN 1 ELSE sign_in_failures.failures + 1 END, last_failure = excluded.last_failure"_s,
             { subject, now, now - kForgetAfter });
     }
     transaction.commit();

@@ -45,16 +45,19 @@ std::optional<TodoList> TaskRepository::create(const TodoList &todos, qint64 mos
     TodoList created;
     created.reserve(todos.size());
     Transaction transaction(m_db);
-    QSqlQuery count = m_db.run(u"SELECT COUNT(*) FROM tasks WHERE owner = ?"_s, { m_owner });
+    m_db.lockAccount(m_owner); // the count stays true until the tasks are in
+    Rows count = m_db.run(u"SELECT COUNT(*) FROM tasks WHERE owner = ?"_s, { m_owner });
     if (count.next() && count.value(0).toLongLong() + todos.size() > most)
         return std::nullopt;
     count.finish();
     for (const TodoPtr &todo : todos) {
-        const QVariant id = m_db.run(u"INSERT INTO tasks (owner, idx, complete_day, body) VALUES (?, ?, ?, ?)"_s,
-                                    { m_owner, nullable(todo->index), completeDay(*todo), storedBody(*todo) })
-                                .lastInsertId();
+        Rows inserted = m_db.run(u"INSERT INTO tasks (owner, idx, complete_day, body) VALUES (?, ?, ?, ?) "
+                                 "RETURNING id"_s,
+            { m_owner, nullable(todo->index), completeDay(*todo), storedBody(*todo) });
+        if (!inserted.next())
+            throw DatabaseError(u"Storing a task gave no id"_s);
         TodoPtr copy = todo->clone();
-        copy->id = id.toLongLong();
+        copy->id = inserted.value(0).toLongLong();
         copy->owner = m_owner;
         created.append(copy);
     }
@@ -82,6 +85,7 @@ bool TaskRepository::exists(qint64 id)
 bool TaskRepository::setIndices(const QList<QPair<qint64, int>> &indices)
 {
     Transaction transaction(m_db);
+    m_db.lockAccount(m_owner); // two reorders of one account go one after the other
     for (const auto &[id, index] : indices) {
         if (m_db.change(u"UPDATE tasks SET idx = ? WHERE id = ? AND owner = ?"_s, { index, id, m_owner }) == 0)
             return false; // rolled back
@@ -104,7 +108,7 @@ TodoList TaskRepository::select(const QString &condition, const QVariantList &va
 {
     QVariantList bound { m_owner };
     bound.append(values);
-    QSqlQuery query
+    Rows query
         = m_db.run(u"SELECT id, idx, body FROM tasks WHERE owner = ? AND ("_s + condition + u") ORDER BY id"_s, bound);
     TodoList todos;
     while (query.next()) {

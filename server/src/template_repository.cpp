@@ -26,8 +26,8 @@ QString storedBody(const TodoTemplate &tmpl)
 
 QList<TodoTemplate> TemplateRepository::all()
 {
-    QSqlQuery query = m_db.run(u"SELECT id, idx, body FROM templates WHERE owner = ? "
-                               "ORDER BY COALESCE(idx, 0), id"_s,
+    Rows query = m_db.run(u"SELECT id, idx, body FROM templates WHERE owner = ? "
+                          "ORDER BY COALESCE(idx, 0), id"_s,
         { m_owner });
     QList<TodoTemplate> templates;
     while (query.next()) {
@@ -50,21 +50,24 @@ QList<TodoTemplate> TemplateRepository::all()
 std::optional<TodoTemplate> TemplateRepository::create(const TodoTemplate &tmpl, qint64 most)
 {
     Transaction transaction(m_db);
-    QSqlQuery count = m_db.run(u"SELECT COUNT(*) FROM templates WHERE owner = ?"_s, { m_owner });
+    m_db.lockAccount(m_owner); // the count and the last index stay true until the template is in
+    Rows count = m_db.run(u"SELECT COUNT(*) FROM templates WHERE owner = ?"_s, { m_owner });
     if (count.next() && count.value(0).toLongLong() >= most)
         return std::nullopt;
     count.finish();
     TodoTemplate created = tmpl;
     if (!created.index) {
-        QSqlQuery last = m_db.run(u"SELECT MAX(idx) FROM templates WHERE owner = ?"_s, { m_owner });
+        Rows last = m_db.run(u"SELECT MAX(idx) FROM templates WHERE owner = ?"_s, { m_owner });
         const QVariant max = last.next() ? last.value(0) : QVariant();
         last.finish();
         created.index = max.isNull() ? 0 : int(std::min<qint64>(max.toLongLong() + 1, INT_MAX));
     }
-    created.id = m_db.run(u"INSERT INTO templates (owner, idx, body) VALUES (?, ?, ?)"_s,
-                         { m_owner, *created.index, storedBody(created) })
-                     .lastInsertId()
-                     .toLongLong();
+    Rows inserted = m_db.run(u"INSERT INTO templates (owner, idx, body) VALUES (?, ?, ?) RETURNING id"_s,
+        { m_owner, *created.index, storedBody(created) });
+    if (!inserted.next())
+        throw DatabaseError(u"Storing a template gave no id"_s);
+    created.id = inserted.value(0).toLongLong();
+    inserted.finish();
     transaction.commit();
     return created;
 }
@@ -85,6 +88,7 @@ bool TemplateRepository::remove(qint64 id)
 bool TemplateRepository::reorder(const QList<qint64> &ids)
 {
     Transaction transaction(m_db);
+    m_db.lockAccount(m_owner); // two reorders of one account go one after the other
     for (qsizetype position = 0; position < ids.size(); ++position) {
         if (m_db.change(u"UPDATE templates SET idx = ? WHERE id = ? AND owner = ?"_s,
                 { int(position), ids.at(position), m_owner })

@@ -35,21 +35,19 @@ QList<Tip> storedTips(const QVariant &value)
 
 std::optional<qint64> UserRepository::create(const QString &name, const QByteArray &passwordHash, const DateTime &now)
 {
-    Transaction transaction(m_db);
-    if (m_db.run(u"SELECT 1 FROM users WHERE name = ?"_s, { name }).next())
-        return std::nullopt;
+    // One statement: of two servers registering one name at once, one gets no row.
     const QString stamp = now.toIso8601String();
-    const QVariant id = m_db.run(u"INSERT INTO users (name, password_hash, create_time, last_focus_time) "
-                                 "VALUES (?, ?, ?, ?)"_s,
-                                { name, QString::fromLatin1(passwordHash), stamp, stamp })
-                            .lastInsertId();
-    transaction.commit();
-    return id.toLongLong();
+    Rows query = m_db.run(u"INSERT INTO users (name, password_hash, create_time, last_focus_time) "
+                          "VALUES (?, ?, ?, ?) ON CONFLICT (name) DO NOTHING RETURNING id"_s,
+        { name, QString::fromLatin1(passwordHash), stamp, stamp });
+    if (!query.next())
+        return std::nullopt;
+    return query.value(0).toLongLong();
 }
 
 std::optional<UserRepository::Credentials> UserRepository::credentials(const QString &name)
 {
-    QSqlQuery query = m_db.run(u"SELECT id, password_hash FROM users WHERE name = ?"_s, { name });
+    Rows query = m_db.run(u"SELECT id, password_hash FROM users WHERE name = ?"_s, { name });
     if (!query.next())
         return std::nullopt;
     return Credentials { query.value(0).toLongLong(), query.value(1).toString().toLatin1() };
@@ -57,8 +55,8 @@ std::optional<UserRepository::Credentials> UserRepository::credentials(const QSt
 
 std::optional<User> UserRepository::load(qint64 id)
 {
-    QSqlQuery query = m_db.run(u"SELECT name, description, create_time, focus_item_id, last_focus_time, points, tips "
-                               "FROM users WHERE id = ?"_s,
+    Rows query = m_db.run(u"SELECT name, description, create_time, focus_item_id, last_focus_time, points, tips "
+                          "FROM users WHERE id = ?"_s,
         { id });
     if (!query.next())
         return std::nullopt;
@@ -93,8 +91,9 @@ void UserRepository::setTips(qint64 id, const QList<Tip> &tips)
 
 std::optional<qint64> UserRepository::addPoints(qint64 id, qint64 amount)
 {
-    // One statement: concurrent changes of the balance never lose each other.
-    QSqlQuery query = m_db.run(u"UPDATE users SET points = points + ? WHERE id = ? AND points <= ? RETURNING points"_s,
+    // One statement: concurrent changes of the balance, on any server, never lose each other; the
+    // condition is checked against the balance as it is when the row is changed.
+    Rows query = m_db.run(u"UPDATE users SET points = points + ? WHERE id = ? AND points <= ? RETURNING points"_s,
         { amount, id, kMaxPoints - amount });
     if (!query.next())
         return std::nullopt;
@@ -103,7 +102,7 @@ std::optional<qint64> UserRepository::addPoints(qint64 id, qint64 amount)
 
 std::optional<qint64> UserRepository::deductPoints(qint64 id, qint64 amount)
 {
-    QSqlQuery query = m_db.run(u"UPDATE users SET points = points - ? WHERE id = ? AND points >= ? RETURNING points"_s,
+    Rows query = m_db.run(u"UPDATE users SET points = points - ? WHERE id = ? AND points >= ? RETURNING points"_s,
         { amount, id, amount });
     if (!query.next())
         return std::nullopt;

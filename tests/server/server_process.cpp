@@ -1,5 +1,7 @@
 #include "server_process.h"
 
+#include "postgres_cluster.h"
+
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QUrl>
@@ -9,8 +11,26 @@ using namespace Qt::StringLiterals;
 namespace quendra::test {
 
 ServerProcess::ServerProcess()
-    : m_databasePath(m_dir.filePath(u"server.db"_s))
+    : ServerProcess(engineFromEnvironment())
 { }
+
+ServerProcess::ServerProcess(Engine engine)
+    : m_engine(engine)
+{
+    if (engine == Engine::sqlite)
+        m_databasePath = m_dir.filePath(u"server.db"_s);
+}
+
+ServerProcess::Engine ServerProcess::engineFromEnvironment()
+{
+    return qEnvironmentVariable("QUENDRA_TEST_DATABASE") == u"postgresql" ? Engine::postgresql : Engine::sqlite;
+}
+
+void ServerProcess::setDatabasePath(const QString &path)
+{
+    m_databasePath = path;
+    m_engine = path.startsWith(u"postgres"_s) ? Engine::postgresql : Engine::sqlite;
+}
 
 ServerProcess::~ServerProcess()
 {
@@ -25,8 +45,22 @@ QString ServerProcess::binary()
 bool ServerProcess::start(const QStringList &extraArguments)
 {
     m_url.clear();
+    if (m_databasePath.isEmpty()) {
+        // A database of its own in the process's cluster.
+        PostgresCluster *cluster = PostgresCluster::shared(&m_error);
+        if (!cluster)
+            return false;
+        const QString name = cluster->createDatabase(&m_error);
+        if (name.isEmpty())
+            return false;
+        m_databasePath = cluster->url(name);
+    }
     m_process.setProgram(binary());
-    m_process.setArguments(QStringList { u"--listen"_s, u"127.0.0.1:0"_s, u"--db"_s, m_databasePath } + extraArguments);
+    // It ends with the test process however that ends: the pipe on its standard input closes.
+    QStringList arguments { u"--listen"_s, u"127.0.0.1:0"_s, u"--db"_s, m_databasePath };
+    if (!extraArguments.contains(u"--stop-on-stdin-eof"_s))
+        arguments.append(u"--stop-on-stdin-eof"_s);
+    m_process.setArguments(arguments + extraArguments);
     m_process.start();
     if (!m_process.waitForStarted(5000)) {
         m_error = m_process.errorString();

@@ -561,6 +561,36 @@ private Q_SLOTS:
         QCOMPARE(attempt(name, "secret-pw").status, 200);
     }
 
+    // Behind a reverse proxy every connection comes from the proxy: the address limits count the
+    // address the proxy appended to X-Forwarded-For, and only for a proxy the server trusts.
+    void behindATrustedProxyEachClientCountsApart()
+    {
+        ServerProcess server(ServerProcess::Engine::sqlite);
+        QVERIFY2(server.start({ u"--clock-file"_s, m_dir.filePath(u"clock"_s), u"--trusted-proxy"_s, u"127.0.0.2"_s }),
+            qPrintable(server.error()));
+        QVERIFY(!ApiClient(server.host(), server.port()).signUp(u"proxied"_s).isEmpty());
+        const auto signIn = [&server](const QString &from, const QString &name, const QByteArray &forwardedFor) {
+            ApiClient api(server.host(), server.port());
+            api.setSourceAddress(from);
+            const QByteArray body = toJson(QJsonObject { { u"Username"_s, name }, { u"Password"_s, u"secret-pw"_s } });
+            return api
+                .exchange("POST /login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                          "Content-Length: "
+                    + QByteArray::number(body.size()) + "\r\nX-Forwarded-For: " + forwardedFor + "\r\n\r\n" + body)
+                .status;
+        };
+        // Twenty guesses from one client behind the proxy.
+        for (int i = 0; i < 20; ++i)
+            QCOMPARE(signIn(u"127.0.0.2"_s, u"guess"_s + QString::number(i), "203.0.113.7"), 401);
+        QCOMPARE(signIn(u"127.0.0.2"_s, u"proxied"_s, "203.0.113.7"), 429);
+        // What the client wrote itself, before the proxy's entry, is not believed.
+        QCOMPARE(signIn(u"127.0.0.2"_s, u"proxied"_s, "203.0.113.8, 203.0.113.7"), 429);
+        // Another client behind the same proxy signs in.
+        QCOMPARE(signIn(u"127.0.0.2"_s, u"proxied"_s, "203.0.113.8"), 200);
+        // A client that is not the proxy cannot choose its address.
+        QCOMPARE(signIn(u"127.0.0.3"_s, u"proxied"_s, "203.0.113.7"), 200);
+    }
+
     // Passwords are hashed on threads of their own: a flood of sign-ins from many addresses does
     // not slow the routes of signed-in users.
     void aSignInFloodLeavesOtherRoutesFast()

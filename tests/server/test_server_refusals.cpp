@@ -229,6 +229,11 @@ private Q_SLOTS:
             << QByteArray("PUT") << u"/api/Template/reorder"_s << QByteArray(R"(["{mine.template}"])") << 400;
         QTest::newRow("reorder with a repeated id") << QByteArray("PUT") << u"/api/Template/reorder"_s
                                                     << QByteArray("[{mine.template},{mine.template}]") << 400;
+        // PostgreSQL's text holds no U+0000, so neither engine takes one where a text has a column.
+        QTest::newRow("description with U+0000")
+            << QByteArray("POST") << u"/Login/updateuserdescription"_s << QByteArray(R"("a\u0000b")") << 400;
+        QTest::newRow("reward name with U+0000")
+            << QByteArray("POST") << u"/Reward"_s << QByteArray(R"({"name":"a\u0000b","level":0})") << 400;
         QTest::newRow("description as a number")
             << QByteArray("POST") << u"/Login/updateuserdescription"_s << QByteArray("5") << 400;
         QTest::newRow("snapshot without a day")
@@ -288,6 +293,10 @@ private Q_SLOTS:
         QTest::newRow("empty name") << u"/Login/register"_s << QByteArray(R"({"Username":"","Password":"x"})") << 400;
         QTest::newRow("empty password") << u"/Login/register"_s << QByteArray(R"({"Username":"dave","Password":""})")
                                         << 400;
+        QTest::newRow("name with U+0000")
+            << u"/Login/register"_s << QByteArray(R"({"Username":"a\u0000b","Password":"x"})") << 400;
+        QTest::newRow("sign-in name with U+0000")
+            << u"/login"_s << QByteArray(R"({"Username":"alice\u0000","Password":"secret-pw"})") << 400;
         QTest::newRow("registration not an object") << u"/Login/register"_s << QByteArray(R"(["dave","pw"])") << 400;
     }
     void refusesBadCredentials()

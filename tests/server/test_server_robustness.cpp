@@ -183,6 +183,81 @@ private Q_SLOTS:
             api.send("POST", u"/login"_s, R"({"Username":"恒久","Password":"长久的密码"})", {}, false).status, 200);
     }
 
+    // A file as builds before the schema_version table left it (tests/server/data): it opens,
+    // keeps everything, and gains the table at the version its pragma says.
+    void opensAVersion2FileFromBeforeTheVersionTable()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"v2.db"_s);
+        QFile dump(QFINDTESTDATA("data/sqlite_schema_v2.sql"));
+        QVERIFY(dump.open(QIODevice::ReadOnly));
+        QByteArray text;
+        for (const QByteArray &line : dump.readAll().split('\n')) {
+            if (!line.startsWith("--"))
+                text += line + '\n';
+        }
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"v2"_s);
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery(db).exec(u"PRAGMA journal_mode = WAL"_s);
+            for (const QByteArray &statement : text.split(';')) {
+                if (!statement.trimmed().isEmpty())
+                    QVERIFY2(QSqlQuery(db).exec(QString::fromUtf8(statement)), statement.constData());
+            }
+        }
+        QSqlDatabase::removeDatabase(u"v2"_s);
+        QCOMPARE(pragma(path, u"user_version"_s).toInt(), 2);
+
+        // The dump's session was last used at 2026-12-16T00:00:53Z.
+        const QString clock = dir.filePath(u"clock"_s);
+        QFile clockFile(clock);
+        QVERIFY(clockFile.open(QIODevice::WriteOnly));
+        clockFile.write("2026-12-16T01:00:00Z");
+        clockFile.close();
+        ServerProcess server(ServerProcess::Engine::sqlite);
+        server.setDatabasePath(path);
+        QVERIFY2(server.start({ u"--clock-file"_s, clock }), qPrintable(server.error()));
+        ApiClient api(server.host(), server.port());
+        const QString token = u"Qpjp85Mg0Xpr7rHkRYiBnLv3QoKBwOVFAralNIKM0Fg"_s;
+        const QJsonObject snap = api.get(u"/FocusItem/getmydataV2?TodayStr=20240430"_s, token).object();
+        const QJsonObject user = snap.value(u"user"_s).toObject();
+        QCOMPARE(user.value(u"name"_s).toString(), u"旧用户"_s);
+        QCOMPARE(user.value(u"points"_s).toInteger(), 1234);
+        QCOMPARE(user.value(u"focusItemId"_s).toInteger(), 1);
+        QCOMPARE(user.value(u"tips"_s).toArray().size(), 1);
+        QCOMPARE(snap.value(u"items"_s).toArray().size(), 2);
+        QCOMPARE(snap.value(u"items"_s).toArray().first().toObject().value(u"subtasks"_s).toArray().size(), 1);
+        QCOMPARE(snap.value(u"todoTemplates"_s).toArray().first().toObject().value(u"index"_s).toInt(), 2);
+        QCOMPARE(snap.value(u"rewardItems"_s).toArray().size(), 1);
+        QCOMPARE(snap.value(u"rewardPools"_s).toArray().first().toObject().value(u"rewards"_s).toArray().size(), 2);
+        QCOMPARE(
+            api.send("POST", u"/login"_s, R"({"Username":"旧用户","Password":"old-password-1"})", {}, false).status,
+            200);
+        // New records continue the old ids.
+        QCOMPARE(api.post(u"/FocusItem/list"_s, R"([{"name":"新的"}])", token)
+                     .array()
+                     .first()
+                     .toObject()
+                     .value(u"id"_s)
+                     .toInteger(),
+            3);
+        QCOMPARE(server.stop(), 0);
+
+        QCOMPARE(pragma(path, u"user_version"_s).toInt(), 2);
+        QVariant version;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"version"_s);
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec(u"SELECT version FROM schema_version"_s) && query.next());
+            version = query.value(0);
+        }
+        QSqlDatabase::removeDatabase(u"version"_s);
+        QCOMPARE(version.toInt(), 2);
+    }
+
     void refusesADatabaseFromANewerBuild()
     {
         QTemporaryDir dir;
