@@ -4,6 +4,7 @@
 #include "dev_screenshot.h"
 #include "main_window.h"
 #include "services/private_files.h"
+#include "services/qt_audio_service.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -39,6 +40,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
 
+    quendra::QtAudioService::quietBackendNoise();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(u"quendra"_s);
     QGuiApplication::setApplicationDisplayName(u"Quendra"_s);

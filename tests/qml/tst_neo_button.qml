@@ -44,9 +44,18 @@ TestCase {
                 "signalName": "tapped"
             });
         verify(!button.interactive);
+        // The accent at 45 % over the surface (pale blue), opaque: no shadow shows through.
         const background = findChild(button, "buttonBackground");
-        fuzzyCompare(background.color.a, 0.45, 0.01);
-        fuzzyCompare(background.color.b, Theme.accent.b, 0.01);
+        compare(background.color.a, 1);
+        const pale = Qt.tint(Theme.card, Theme.withAlpha(Theme.accent, 0.45));
+        fuzzyCompare(background.color.r, pale.r, 0.01);
+        fuzzyCompare(background.color.g, pale.g, 0.01);
+        fuzzyCompare(background.color.b, pale.b, 0.01);
+        waitForRendering(button);
+        const drawn = grabImage(button).pixel(button.width / 2 - 30, button.height / 2);
+        fuzzyCompare(drawn.r, pale.r, 0.02);
+        fuzzyCompare(drawn.g, pale.g, 0.02);
+        fuzzyCompare(drawn.b, pale.b, 0.02);
         mousePress(button);
         wait(200);
         verify(!button.down);

@@ -7,6 +7,7 @@
 #include <QCoroSignal>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -98,7 +99,23 @@ private Q_SLOTS:
         SoundService::reset();
         PlatformRegistry::instance().clear();
     }
+
+    // Without a sound server the backend complains once per player; only our one line stays.
+    void backendNoiseStaysOutOfTheLog()
+    {
+        static QStringList reached;
+        const QtMessageHandler testHandler = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &message) { reached.append(message); });
+        QtAudioService::quietBackendNoise();
+        const QLoggingCategory player("qt.multimedia.player");
+        qCWarning(player) << "Failed to connect: Connection refused";
+        qWarning("PulseAudioService: pa_context_connect() failed");
+        qWarning("something else");
+        qInstallMessageHandler(testHandler);
+        QCOMPARE(reached, QStringList { u"something else"_s });
+    }
 };
 
+// Defined after the class so the cases above run on Qt's own handler.
 QTEST_MAIN(TestQtAudio)
 #include "test_qt_audio.moc"

@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QMediaDevices>
 #include <QPointer>
 #include <QUrl>
@@ -118,6 +119,37 @@ AudioPlayer *QtAudioService::createPlayer(QObject *parent)
             logLine(u"No audio output device: sounds will not be heard"_s);
     }
     return new QtAudioPlayer(m_assetsDir, parent);
+}
+
+namespace {
+
+QtMessageHandler g_previousHandler = nullptr;
+
+bool isBackendNoise(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtWarningMsg && type != QtInfoMsg && type != QtDebugMsg)
+        return false;
+    const QLatin1StringView category(context.category ? context.category : "");
+    return category.startsWith("qt.multimedia"_L1) || message.startsWith(u"PulseAudioService:"_s);
+}
+
+void filterBackendNoise(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (isBackendNoise(type, context, message))
+        return;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+} // namespace
+
+void QtAudioService::quietBackendNoise()
+{
+    if (qEnvironmentVariableIntValue("QUENDRA_AUDIO_DEBUG") != 0)
+        return;
+    QtMessageHandler previous = qInstallMessageHandler(filterBackendNoise);
+    if (previous != filterBackendNoise)
+        g_previousHandler = previous;
 }
 
 QString QtAudioService::defaultAssetsDir()

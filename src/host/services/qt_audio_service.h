@@ -42,6 +42,9 @@ public:
     AudioPlayer *createPlayer(QObject *parent) override;
     /// The assets folder next to the executable, or QUENDRA_ASSETS_DIR.
     static QString defaultAssetsDir();
+    /// Keeps the media backend's own complaints (one per player when no sound server runs) out
+    /// of the log: the service says once that sounds are off. QUENDRA_AUDIO_DEBUG=1 keeps them.
+    static void quietBackendNoise();
 
 private:
     QString m_assetsDir;

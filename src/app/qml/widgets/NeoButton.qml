@@ -36,7 +36,11 @@ Item {
     readonly property bool interactive: typeof tapAction === "function" || typeof longPressAction === "function"
     readonly property bool down: interactive && (_pressed || showPressed)
     readonly property color contentColor: textColor !== undefined && textColor !== null ? textColor : NeoColors.contentColorOn(color)
-    readonly property color backgroundColor: interactive ? color : Theme.withAlpha(color, color.a * Theme.disabledOpacity)
+    /// What the button sits on; a button without an action shows its colour at 45 % over it.
+    property color surfaceColor: Theme.card
+    // Mixed here rather than drawn translucent, so the shadow under the button never shows
+    // through and greys it.
+    readonly property color backgroundColor: interactive ? color : Qt.tint(surfaceColor, Theme.withAlpha(color, color.a * Theme.disabledOpacity))
 
     property bool _pressed: false
 
@@ -96,7 +100,7 @@ Item {
         radius: control.radius
         color: control.backgroundColor
         border.width: 1
-        border.color: control.borderColor
+        border.color: control.interactive ? control.borderColor : Qt.tint(control.surfaceColor, Theme.withAlpha(control.borderColor, control.borderColor.a * Theme.disabledOpacity))
 
         Behavior on color {
             ColorAnimation {
