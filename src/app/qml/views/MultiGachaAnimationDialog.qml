@@ -1,0 +1,287 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Shapes
+import Quendra
+
+// The reveal of a ten-fold draw over the whole window: ten mystery cards bounce for 1.2 s, the
+// title fades in, then the cards turn one by one; only once the tenth has turned may a tap (or the
+// close button) close it. Opened by the draw with its state: `reveal` holds the results and runs
+// the timeline.
+Popup {
+    id: dialog
+
+    required property GachaRevealState reveal
+    /// Going back waits, like a tap, until every card has turned.
+    readonly property bool holdsBack: !reveal.canClose
+    /// The grid's bounce, linear 0 to 1.
+    property real bounce: 0
+
+    /// Closed for good (the opener then deletes the dialog).
+    signal dismissed
+
+    objectName: "multiGachaAnimationDialog"
+    parent: Overlay.overlay
+    x: 0
+    y: 0
+    width: parent ? parent.width : 0
+    height: parent ? parent.height : 0
+    padding: 0
+    modal: true
+    dim: false
+    focus: true
+    closePolicy: Popup.NoAutoClose
+    onAboutToShow: {
+        Navigator.layerOpened(dialog);
+        reveal.start();
+        bounceAnimation.start();
+    }
+    onAboutToHide: Navigator.layerClosed(dialog)
+    onClosed: {
+        dismissed();
+        reveal.markClosed();
+    }
+
+    Connections {
+        function onCloseRequested() {
+            dialog.close();
+        }
+        function onIsRevealedChanged() {
+            if (dialog.reveal.isRevealed)
+                revealAnimation.start();
+        }
+        function onCanCloseChanged() {
+            if (dialog.reveal.canClose)
+                closeButtonAnimation.start();
+        }
+
+        target: dialog.reveal
+    }
+
+    NumberAnimation {
+        id: bounceAnimation
+
+        target: dialog
+        property: "bounce"
+        from: 0
+        to: 1
+        duration: dialog.reveal.shakeMs
+    }
+
+    ParallelAnimation {
+        id: revealAnimation
+
+        NumberAnimation {
+            target: radialGlow
+            property: "opacity"
+            from: 0
+            to: 1
+            duration: dialog.reveal.revealMs
+        }
+        NumberAnimation {
+            target: title
+            property: "opacity"
+            from: 0
+            to: 1
+            duration: dialog.reveal.revealMs
+        }
+    }
+
+    NumberAnimation {
+        id: closeButtonAnimation
+
+        target: closeButton
+        property: "opacity"
+        from: 0
+        to: 1
+        duration: dialog.reveal.cardRevealMs
+    }
+
+    enter: Transition {
+        NumberAnimation {
+            property: "opacity"
+            from: 0
+            to: 1
+            duration: 150
+        }
+    }
+    exit: Transition {
+        NumberAnimation {
+            property: "opacity"
+            from: 1
+            to: 0
+            duration: 150
+        }
+    }
+
+    background: Rectangle {
+        color: Qt.rgba(0, 0, 0, 0.9)
+    }
+
+    contentItem: Item {
+        id: content
+
+        focus: true
+        Keys.onEscapePressed: dialog.reveal.tap()
+        Keys.onReturnPressed: dialog.reveal.tap()
+        Keys.onSpacePressed: dialog.reveal.tap()
+
+        MouseArea {
+            objectName: "gachaDialogTapArea"
+            anchors.fill: parent
+            onClicked: dialog.reveal.tap()
+        }
+
+        // A soft radial light behind the cards.
+        Shape {
+            id: radialGlow
+
+            anchors.centerIn: parent
+            width: Math.max(content.width, content.height) * 0.9
+            height: width
+            opacity: 0
+
+            ShapePath {
+                strokeWidth: 0
+                strokeColor: "transparent"
+                startX: 0
+                startY: 0
+                fillGradient: RadialGradient {
+                    centerX: radialGlow.width / 2
+                    centerY: radialGlow.height / 2
+                    centerRadius: radialGlow.width / 2
+                    focalX: centerX
+                    focalY: centerY
+
+                    GradientStop {
+                        position: 0
+                        color: "#1F6F85A3"
+                    }
+                    GradientStop {
+                        position: 1
+                        color: "#006F85A3"
+                    }
+                }
+
+                PathLine {
+                    x: radialGlow.width
+                    y: 0
+                }
+                PathLine {
+                    x: radialGlow.width
+                    y: radialGlow.height
+                }
+                PathLine {
+                    x: 0
+                    y: radialGlow.height
+                }
+                PathLine {
+                    x: 0
+                    y: 0
+                }
+            }
+        }
+
+        Rectangle {
+            id: title
+
+            objectName: "multiGachaTitle"
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 60
+            width: titleText.implicitWidth + 40
+            height: titleText.implicitHeight + 16
+            radius: height / 2
+            opacity: 0
+            color: Qt.rgba(1, 1, 1, 0.1)
+            border.width: 1
+            border.color: Qt.rgba(1, 1, 1, 0.25)
+
+            Text {
+                id: titleText
+
+                anchors.centerIn: parent
+                text: "十连抽结果"
+                color: "white"
+                font.family: Theme.fontFamily
+                font.pixelSize: 18
+                font.weight: Font.Bold
+                font.letterSpacing: 2
+            }
+        }
+
+        Grid {
+            id: grid
+
+            readonly property real cardWidth: (width - 4 * spacing) / 5
+
+            objectName: "multiGachaGrid"
+            anchors.centerIn: parent
+            width: Math.min(content.width - 56, 600)
+            columns: 5
+            spacing: 12
+            scale: 1 + 0.05 * dialog.bounce
+            transform: Translate {
+                y: 8 * Math.sin(12 * Math.PI * dialog.bounce) * (1 - dialog.bounce)
+            }
+
+            Repeater {
+                model: dialog.reveal.rewardNames.length
+
+                GachaResultCard {
+                    required property int index
+
+                    objectName: "gachaCard_" + index
+                    width: grid.cardWidth
+                    height: grid.cardWidth * 4 / 3
+                    rewardName: dialog.reveal.rewardNames[index]
+                    rarity: dialog.reveal.rarities[index]
+                    turned: index < dialog.reveal.revealedCount
+                    turnMs: dialog.reveal.cardRevealMs
+                }
+            }
+        }
+
+        Rectangle {
+            id: closeButton
+
+            objectName: "multiGachaCloseButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 60
+            width: closeText.implicitWidth + 56
+            height: 46
+            radius: 23
+            opacity: 0
+            visible: dialog.reveal.canClose
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+
+                GradientStop {
+                    position: 0
+                    color: "#6F85A3"
+                }
+                GradientStop {
+                    position: 1
+                    color: "#4F8FD6"
+                }
+            }
+
+            Text {
+                id: closeText
+
+                anchors.centerIn: parent
+                text: "点击关闭"
+                color: "white"
+                font.family: Theme.fontFamily
+                font.pixelSize: 16
+                font.weight: Font.Bold
+            }
+
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: dialog.reveal.tap()
+            }
+        }
+    }
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "rewards/gacha_draw.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+namespace quendra {
+
+/// The timeline of a draw's reveal dialog. One result: the mystery card shakes for 1000 ms,
+/// then turns into the result (800 ms) and a tap closes. Ten results: the grid bounces for
+/// 1200 ms, the title fades in (600 ms), then the cards turn one every 100 ms (400 ms each) and
+/// only after the tenth has started may the dialog close. Driven by the injectable clock; the
+/// dialog animates the flags.
+class GachaRevealState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(QStringList rewardNames READ rewardNames WRITE setRewardNames NOTIFY resultsChanged)
+    /// Each result's chance in percent.
+    Q_PROPERTY(QList<double> chances READ chances WRITE setChances NOTIFY resultsChanged)
+    /// Each result's grade (a RewardRarity index).
+    Q_PROPERTY(QList<int> rarities READ rarities NOTIFY resultsChanged)
+    /// More than one result: the ten-fold reveal.
+    Q_PROPERTY(bool multi READ multi NOTIFY resultsChanged)
+    Q_PROPERTY(int shakeMs READ shakeMs NOTIFY resultsChanged)
+    Q_PROPERTY(int revealMs READ revealMs NOTIFY resultsChanged)
+    Q_PROPERTY(int cardRevealMs READ cardRevealMs CONSTANT)
+    Q_PROPERTY(bool started READ started NOTIFY startedChanged)
+    Q_PROPERTY(bool isRevealed READ isRevealed NOTIFY isRevealedChanged)
+    /// Cards of the ten-fold reveal that have started turning.
+    Q_PROPERTY(int revealedCount READ revealedCount NOTIFY revealedCountChanged)
+    /// A tap now closes the dialog.
+    Q_PROPERTY(bool canClose READ canClose NOTIFY canCloseChanged)
+
+public:
+    static constexpr int singleShakeMs = 1000;
+    static constexpr int singleRevealMs = 800;
+    static constexpr int multiShakeMs = 1200;
+    static constexpr int multiRevealMs = 600;
+    static constexpr int cardGapMs = 100;
+    static constexpr int cardTurnMs = 400;
+
+    explicit GachaRevealState(QObject *parent = nullptr);
+
+    QStringList rewardNames() const { return m_rewardNames; }
+    void setRewardNames(const QStringList &names);
+    QList<double> chances() const { return m_chances; }
+    void setChances(const QList<double> &chances);
+    void setResults(const QList<GachaResult> &results);
+    QList<int> rarities() const;
+    bool multi() const { return m_rewardNames.size() > 1; }
+    int shakeMs() const { return multi() ? multiShakeMs : singleShakeMs; }
+    int revealMs() const { return multi() ? multiRevealMs : singleRevealMs; }
+    int cardRevealMs() const { return cardTurnMs; }
+    bool started() const { return m_started; }
+    bool isRevealed() const { return m_isRevealed; }
+    int revealedCount() const { return m_revealedCount; }
+    bool canClose() const;
+
+    /// The dialog is on screen: the timeline runs from now (once).
+    Q_INVOKABLE void start();
+    /// A tap anywhere (or going back): asks the dialog to close once it may.
+    Q_INVOKABLE void tap();
+    /// The dialog has closed (or gone); whoever waits for the draw goes on.
+    Q_INVOKABLE void markClosed();
+
+Q_SIGNALS:
+    void resultsChanged();
+    void startedChanged();
+    void isRevealedChanged();
+    void revealedCountChanged();
+    void canCloseChanged();
+    /// The dialog should close now.
+    void closeRequested();
+    /// The dialog has closed.
+    void closed();
+
+private:
+    static QCoro::Task<> _runTimeline(QPointer<GachaRevealState> self);
+    void setRevealed();
+    void setRevealedCount(int count);
+
+    QStringList m_rewardNames;
+    QList<double> m_chances;
+    bool m_started = false;
+    bool m_isRevealed = false;
+    int m_revealedCount = 0;
+    bool m_closed = false;
+};
+
+} // namespace quendra
