@@ -131,7 +131,8 @@ TestCase {
         mouseClick(dialog.contentItem, 10, 10); // before the reveal: nothing
         TestStores.advance(1000);
         verify(dialog.opened);
-        verify(findChild(dialog.contentItem, "gachaResultCard").visible);
+        verify(!findChild(dialog.contentItem, "gachaMysteryCard").visible);
+        tryVerify(() => findChild(dialog.contentItem, "gachaResultCard").scale > 0.5);
         compare(findChild(dialog.contentItem, "gachaCloseHint").text, "点击任意处关闭");
         compare(TestStores.requestCount("POST", "/Reward"), 0);
         mouseClick(dialog.contentItem, 10, 10);

@@ -4,6 +4,8 @@
 #include "platform/clock.h"
 #include "rewards/reward_rarity.h"
 
+#include <algorithm>
+
 namespace quendra {
 
 GachaRevealState::GachaRevealState(QObject *parent)
@@ -79,10 +81,17 @@ void GachaRevealState::markClosed()
 
 QCoro::Task<> GachaRevealState::_runTimeline(QPointer<GachaRevealState> self)
 {
+    Clock &clock = Clock::instance();
+    const qint64 openedAt = clock.monotonicMs();
+    // Each step waits for its moment after opening, so a late wake-up does not delay the rest.
+    const auto untilMs
+        = [&clock, openedAt](qint64 at) { return std::max<qint64>(0, openedAt + at - clock.monotonicMs()); };
+
     HapticFeedback::instance().heavyImpact();
     const bool multi = self->multi();
+    const qint64 revealAt = self->shakeMs();
     // Each wait bound first: GCC 12 destroys temporaries of a co_await expression twice.
-    auto shake = Clock::instance().sleep(self->shakeMs());
+    auto shake = clock.sleep(untilMs(revealAt));
     co_await shake;
     if (!self || self->m_closed)
         co_return;
@@ -91,11 +100,9 @@ QCoro::Task<> GachaRevealState::_runTimeline(QPointer<GachaRevealState> self)
     if (!multi)
         co_return;
 
-    auto reveal = Clock::instance().sleep(multiRevealMs);
-    co_await reveal;
     for (int card = 0; self && !self->m_closed && card < self->m_rewardNames.size(); ++card) {
-        auto gap = Clock::instance().sleep(cardGapMs);
-        co_await gap;
+        auto turn = clock.sleep(untilMs(revealAt + multiRevealMs + qint64(cardGapMs) * (card + 1)));
+        co_await turn;
         if (!self || self->m_closed)
             co_return;
         self->setRevealedCount(card + 1);

@@ -139,6 +139,7 @@ Popup {
             }
         }
 
+        // White and pale blue light behind the result: a small blurred disc drawn large.
         Item {
             id: glow
 
@@ -146,25 +147,27 @@ Popup {
             width: 300
             height: 300
             scale: 0
-            visible: dialog.reveal.isRevealed
 
             NeoShadow {
-                anchors.fill: parent
-                radius: 150
+                anchors.centerIn: parent
+                width: 60
+                height: 60
+                radius: 30
+                scale: 5
                 shadows: [
-                    {
-                        "color": "#59FFFFFF",
-                        "offsetX": 0,
-                        "offsetY": 0,
-                        "blur": 60,
-                        "spread": -20
-                    },
                     {
                         "color": "#4DBFD7F5",
                         "offsetX": 0,
                         "offsetY": 0,
-                        "blur": 90,
+                        "blur": 18,
                         "spread": 0
+                    },
+                    {
+                        "color": "#66FFFFFF",
+                        "offsetX": 0,
+                        "offsetY": 0,
+                        "blur": 10,
+                        "spread": -6
                     }
                 ]
             }
@@ -178,8 +181,8 @@ Popup {
             width: 240
             height: 360
             radius: 20
+            // Built hidden with the dialog (scale 0), so the reveal draws what is already prepared.
             scale: 0
-            visible: dialog.reveal.isRevealed
             color: "white"
             border.width: 2
             border.color: RewardRarityUtil.borderColorAt(dialog.rarity)
@@ -222,7 +225,6 @@ Popup {
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 80
             opacity: 0
-            visible: dialog.reveal.isRevealed
             text: "点击任意处关闭"
             color: Qt.rgba(1, 1, 1, 0.7)
             font.family: Theme.fontFamily

@@ -45,12 +45,12 @@ Item {
         markSize: 30
     }
 
+    // Built hidden with the dialog, so turning draws what is already prepared (text included).
     Rectangle {
         id: face
 
         objectName: "gachaCardFace"
         anchors.fill: parent
-        visible: slot.turned
         scale: 0
         opacity: 0
         radius: 10

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Shapes
 import Quendra
 
 // The reveal of a ten-fold draw over the whole window: ten mystery cards bounce for 1.2 s, the
@@ -132,54 +131,26 @@ Popup {
             onClicked: dialog.reveal.tap()
         }
 
-        // A soft radial light behind the cards.
-        Shape {
+        // A soft radial light behind the cards: a small blurred disc drawn large, which costs one
+        // small texture instead of a gradient over the whole window.
+        NeoShadow {
             id: radialGlow
 
             anchors.centerIn: parent
-            width: Math.max(content.width, content.height) * 0.9
-            height: width
+            width: 40
+            height: 40
+            radius: 20
+            scale: grid.width / 40
             opacity: 0
-
-            ShapePath {
-                strokeWidth: 0
-                strokeColor: "transparent"
-                startX: 0
-                startY: 0
-                fillGradient: RadialGradient {
-                    centerX: radialGlow.width / 2
-                    centerY: radialGlow.height / 2
-                    centerRadius: radialGlow.width / 2
-                    focalX: centerX
-                    focalY: centerY
-
-                    GradientStop {
-                        position: 0
-                        color: "#1F6F85A3"
-                    }
-                    GradientStop {
-                        position: 1
-                        color: "#006F85A3"
-                    }
+            shadows: [
+                {
+                    "color": "#1F6F85A3",
+                    "offsetX": 0,
+                    "offsetY": 0,
+                    "blur": 24,
+                    "spread": 0
                 }
-
-                PathLine {
-                    x: radialGlow.width
-                    y: 0
-                }
-                PathLine {
-                    x: radialGlow.width
-                    y: radialGlow.height
-                }
-                PathLine {
-                    x: 0
-                    y: radialGlow.height
-                }
-                PathLine {
-                    x: 0
-                    y: 0
-                }
-            }
+            ]
         }
 
         Rectangle {

@@ -136,6 +136,7 @@ Item {
                             id: addButton
 
                             objectName: "rewardPoolAddButton"
+                            anchors.right: parent.right
                             anchors.bottom: field.bottom
                             width: 48
                             height: 48
