@@ -150,24 +150,24 @@ Popup {
 
             NeoShadow {
                 anchors.centerIn: parent
-                width: 60
-                height: 60
-                radius: 30
-                scale: 5
+                width: 120
+                height: 120
+                radius: 60
+                scale: 2.5
                 shadows: [
                     {
                         "color": "#4DBFD7F5",
                         "offsetX": 0,
                         "offsetY": 0,
-                        "blur": 18,
+                        "blur": 40,
                         "spread": 0
                     },
                     {
                         "color": "#66FFFFFF",
                         "offsetX": 0,
                         "offsetY": 0,
-                        "blur": 10,
-                        "spread": -6
+                        "blur": 24,
+                        "spread": -12
                     }
                 ]
             }
