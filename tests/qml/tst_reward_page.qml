@@ -117,7 +117,7 @@ TestCase {
         verify(findChild(page, "inventoryEmpty").visible);
     }
 
-    function test_aSingleDrawRevealsThenCreatesTheItem() {
+    function test_aSingleDrawPaysCreatesAndReveals() {
         const page = open(rewardsPage);
         const single = findChild(page, "gachaSingleButton");
         compare(findChild(single, "gachaButtonCost").text, "-50 pts");
@@ -134,9 +134,8 @@ TestCase {
         verify(!findChild(dialog.contentItem, "gachaMysteryCard").visible);
         tryVerify(() => findChild(dialog.contentItem, "gachaResultCard").scale > 0.5);
         compare(findChild(dialog.contentItem, "gachaCloseHint").text, "点击任意处关闭");
-        compare(TestStores.requestCount("POST", "/Reward"), 0);
+        tryVerify(() => TestStores.requestCount("POST", "/Reward") === 1); // asked for once paid
         mouseClick(dialog.contentItem, 10, 10);
-        tryVerify(() => TestStores.requestCount("POST", "/Reward") === 1);
         tryVerify(() => findChild(Navigator.overlayLayer, "gachaAnimationDialog") === null);
     }
 

@@ -403,9 +403,10 @@ private Q_SLOTS:
         advance(clock, 1000);
     }
 
-    // The whole draw in a window: the dialog holds until the tenth card, going back does not
-    // close it early, and the items are created only once it has closed.
-    void tenFoldDialogHoldsUntilTheLastCardThenCreatesTheItems()
+    // The whole draw in a window: the dialog holds until the tenth card and going back does not
+    // close it early. The won items are asked for as soon as the draw is paid, so leaving (or
+    // quitting) during the reveal loses nothing.
+    void tenFoldDialogHoldsUntilTheLastCard()
     {
         DrawFixture x({ u"奶茶"_s, u"电影"_s }, 100000);
         x.random.ints = { 1, 0, 1, 0, 1, 0, 1, 0, 1, 1 };
@@ -420,6 +421,8 @@ private Q_SLOTS:
         auto *reveal = dialog->property("reveal").value<GachaRevealState *>();
         QVERIFY(reveal && reveal->started());
         QCOMPARE(reveal->rewardNames().first(), u"电影"_s);
+        QTRY_COMPARE(x.created().size(), 10);
+        QCOMPARE(x.created().mid(0, 3), (QStringList { u"电影"_s, u"奶茶"_s, u"电影"_s }));
 
         const QPoint corner(8, 8);
         x.run(2799);
@@ -427,16 +430,15 @@ private Q_SLOTS:
         QVERIFY(!Navigator::instance().pop()); // going back closes nothing yet
         QTest::qWait(200);
         QVERIFY(dialog->property("visible").toBool());
-        QCOMPARE(x.created(), QStringList());
+        QVERIFY(!drawing.isReady());
 
         x.run(1);
         QCOMPARE(reveal->revealedCount(), 10);
         QTest::mouseClick(harness.view.get(), Qt::LeftButton, {}, corner);
         QTRY_VERIFY(drawing.isReady());
-        QTRY_COMPARE(x.created().size(), 10);
-        QCOMPARE(x.created().mid(0, 3), (QStringList { u"电影"_s, u"奶茶"_s, u"电影"_s }));
         QTRY_VERIFY(!layer->findChild<QObject *>(u"multiGachaAnimationDialog"_s));
         QCOMPARE(Navigator::instance().layerCount(), 0);
+        QCOMPARE(x.created().size(), 10);
     }
 
     void singleDialogClosesOnATapOnceRevealed()
@@ -456,7 +458,7 @@ private Q_SLOTS:
         x.run(1);
         QTest::keyClick(harness.view.get(), Qt::Key_Escape);
         QTRY_VERIFY(drawing.isReady());
-        QTRY_COMPARE(x.created(), QStringList { u"奶茶"_s });
+        QCOMPARE(x.created(), QStringList { u"奶茶"_s });
     }
 
     // Signing out closes every layer, the reveal too: the draw ends instead of hanging.

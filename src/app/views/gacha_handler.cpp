@@ -66,12 +66,12 @@ QCoro::Task<> GachaHandler::_handleGacha(
     }
 
     const QList<GachaResult> results = GachaDraw::draw(pool, isTen ? 10 : 1, Random::instance());
-    auto reveal = showReveal(results);
-    co_await reveal;
-    if (!rewardStore)
-        co_return;
+    // Won items are asked for at once, not after the reveal: quitting during those seconds
+    // would otherwise lose rewards already paid for. The dialog covers the inventory meanwhile.
     for (const GachaResult &result : results)
         rewardStore->createRewardItem(result.rewardName);
+    auto reveal = showReveal(results);
+    co_await reveal;
 }
 
 QCoro::Task<> GachaHandler::showReveal(QList<GachaResult> results)

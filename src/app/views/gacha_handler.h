@@ -16,7 +16,8 @@ class GachaHandler
 public:
     /// Draws once (or ten times for isTen) at price points a draw. An empty pool or too few
     /// points end it with a notice; so does a refused payment, which the backend must accept
-    /// before anything is drawn. The won items are created once the reveal has closed.
+    /// before anything is drawn. Then the won items are created and the reveal shows them;
+    /// finishes when it has closed.
     static QCoro::Task<> _handleGacha(
         QPointer<RewardController> rewardStore, QPointer<TodoController> taskStore, int price, bool isTen);
 
