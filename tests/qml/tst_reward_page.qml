@@ -132,11 +132,13 @@ TestCase {
         TestStores.advance(1000);
         verify(dialog.opened);
         verify(!findChild(dialog.contentItem, "gachaMysteryCard").visible);
-        tryVerify(() => findChild(dialog.contentItem, "gachaResultCard").scale > 0.5);
+        TestStores.advance(816); // the motion steps every 16 ms
+        compare(findChild(dialog.contentItem, "gachaResultCard").scale, 1);
         compare(findChild(dialog.contentItem, "gachaCloseHint").text, "点击任意处关闭");
         tryVerify(() => TestStores.requestCount("POST", "/Reward") === 1); // asked for once paid
         mouseClick(dialog.contentItem, 10, 10);
         tryVerify(() => findChild(Navigator.overlayLayer, "gachaAnimationDialog") === null);
+        tryCompare(findChild(findChild(page, "inventoryCard_0"), "inventoryLabel"), "text", "奶茶 x3");
     }
 
     function test_tooFewPointsShowANotice() {

@@ -336,8 +336,11 @@ private Q_SLOTS:
 
         reveal.start();
         reveal.tap();
-        advance(clock, 999);
+        advance(clock, 256); // the motion steps every 16 ms
+        QCOMPARE(reveal.shake(), 0.256);
+        advance(clock, 743);
         QVERIFY(!reveal.isRevealed());
+        QCOMPARE(reveal.resultScale(), 0.0);
         reveal.tap(); // before the reveal, taps do nothing
         QCOMPARE(closeRequests.count(), 0);
         advance(clock, 1);
@@ -345,6 +348,17 @@ private Q_SLOTS:
         QVERIFY(reveal.canClose());
         reveal.tap();
         QCOMPARE(closeRequests.count(), 1);
+        // The result card springs past its size and settles by 1800 ms; then nothing moves.
+        double largest = 0;
+        for (int t = 0; t < 800; t += 16) {
+            advance(clock, 16);
+            largest = std::max(largest, reveal.resultScale());
+        }
+        advance(clock, 16);
+        QVERIFY(largest > 1.0);
+        QCOMPARE(reveal.resultScale(), 1.0);
+        QCOMPARE(reveal.closeOpacity(), 1.0);
+        QCOMPARE(clock.activeTimerCount(), 0);
         QCOMPARE(haptics,
             (QList<Haptic> {
                 { t0, HapticFeedback::Kind::heavyImpact }, { t0 + 1000, HapticFeedback::Kind::selectionClick } }));
@@ -381,6 +395,15 @@ private Q_SLOTS:
                 advance(clock, 99);
         }
         QCOMPARE(clock.monotonicMs() - t0, 2800);
+        // Each card turns over 400 ms from its start; the last is done at 3200 ms.
+        QCOMPARE(reveal.cardOpacities().mid(5, 5), (QList<double> { 1.0, 0.75, 0.5, 0.25, 0.0 }));
+        QCOMPARE(reveal.cardOpacities().first(), 1.0);
+        QCOMPARE(reveal.revealProgress(), 1.0);
+        advance(clock, 400);
+        QCOMPARE(reveal.cardOpacities(), QList<double>(10, 1.0));
+        QCOMPARE(reveal.cardScales(), QList<double>(10, 1.0));
+        QCOMPARE(reveal.closeOpacity(), 1.0);
+        QCOMPARE(clock.activeTimerCount(), 0);
         const QList<Haptic> expected { { t0, HapticFeedback::Kind::heavyImpact },
             { t0 + 1200, HapticFeedback::Kind::selectionClick }, { t0 + 1900, HapticFeedback::Kind::mediumImpact },
             { t0 + 2200, HapticFeedback::Kind::mediumImpact }, { t0 + 2500, HapticFeedback::Kind::mediumImpact },

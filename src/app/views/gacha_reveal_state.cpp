@@ -2,11 +2,30 @@
 
 #include "hardware/haptic_feedback.h"
 #include "platform/clock.h"
+#include "rewards/point_card_animation.h"
 #include "rewards/reward_rarity.h"
 
 #include <algorithm>
 
 namespace quendra {
+
+namespace {
+
+/// About 60 steps a second.
+constexpr int kFrameMs = 16;
+
+QEasingCurve elasticOut()
+{
+    static const QEasingCurve curve = [] {
+        QEasingCurve c(QEasingCurve::OutElastic);
+        c.setAmplitude(1.0);
+        c.setPeriod(0.4);
+        return c;
+    }();
+    return curve;
+}
+
+} // namespace
 
 GachaRevealState::GachaRevealState(QObject *parent)
     : QObject(parent)
@@ -56,13 +75,86 @@ bool GachaRevealState::canClose() const
     return multi() ? m_revealedCount >= m_rewardNames.size() : m_isRevealed;
 }
 
+int GachaRevealState::totalMs() const
+{
+    if (!multi())
+        return singleShakeMs + singleRevealMs;
+    return multiShakeMs + multiRevealMs + cardGapMs * int(m_rewardNames.size()) + cardTurnMs;
+}
+
+double GachaRevealState::progressOf(qint64 startMs, qint64 lengthMs) const
+{
+    return std::clamp(double(m_elapsedMs - startMs) / double(lengthMs), 0.0, 1.0);
+}
+
+double GachaRevealState::shake() const
+{
+    return progressOf(0, shakeMs());
+}
+
+double GachaRevealState::revealProgress() const
+{
+    // Counted from the reveal itself, so the motion never runs ahead of the flag.
+    return m_isRevealed ? progressOf(shakeMs(), revealMs()) : 0.0;
+}
+
+double GachaRevealState::glowScale() const
+{
+    return PointCardAnimation::easeOutBack().valueForProgress(revealProgress());
+}
+
+double GachaRevealState::resultScale() const
+{
+    return elasticOut().valueForProgress(revealProgress());
+}
+
+QList<double> GachaRevealState::cardScales() const
+{
+    QList<double> scales;
+    for (double opacity : cardOpacities())
+        scales.append(elasticOut().valueForProgress(opacity));
+    return scales;
+}
+
+QList<double> GachaRevealState::cardOpacities() const
+{
+    QList<double> opacities;
+    const qint64 firstTurn = multiShakeMs + multiRevealMs + cardGapMs;
+    for (int card = 0; card < m_rewardNames.size(); ++card) {
+        opacities.append(card < m_revealedCount ? progressOf(firstTurn + qint64(cardGapMs) * card, cardTurnMs) : 0.0);
+    }
+    return opacities;
+}
+
+double GachaRevealState::closeOpacity() const
+{
+    if (!multi())
+        return revealProgress();
+    const QList<double> cards = cardOpacities();
+    return cards.isEmpty() ? 0.0 : cards.last();
+}
+
 void GachaRevealState::start()
 {
     if (m_started)
         return;
     m_started = true;
     Q_EMIT startedChanged();
+    m_openedAt = Clock::instance().monotonicMs();
+    m_frameTimer = Clock::instance().createTimer(this);
+    m_frameTimer->setSingleShot(false);
+    connect(m_frameTimer, &Timer::timeout, this, &GachaRevealState::_frame);
+    m_frameTimer->start(kFrameMs);
     _runTimeline(this);
+}
+
+void GachaRevealState::_frame()
+{
+    m_elapsedMs = std::min<qint64>(Clock::instance().monotonicMs() - m_openedAt, totalMs());
+    // The motion ends with the last movement (or when the dialog goes).
+    if ((m_elapsedMs >= totalMs() || m_closed) && m_frameTimer)
+        m_frameTimer->stop();
+    Q_EMIT frameChanged();
 }
 
 void GachaRevealState::tap()
@@ -82,7 +174,7 @@ void GachaRevealState::markClosed()
 QCoro::Task<> GachaRevealState::_runTimeline(QPointer<GachaRevealState> self)
 {
     Clock &clock = Clock::instance();
-    const qint64 openedAt = clock.monotonicMs();
+    const qint64 openedAt = self->m_openedAt;
     // Each step waits for its moment after opening, so a late wake-up does not delay the rest.
     const auto untilMs
         = [&clock, openedAt](qint64 at) { return std::max<qint64>(0, openedAt + at - clock.monotonicMs()); };
@@ -95,6 +187,7 @@ QCoro::Task<> GachaRevealState::_runTimeline(QPointer<GachaRevealState> self)
     co_await shake;
     if (!self || self->m_closed)
         co_return;
+    self->_frame(); // the shake ends exactly where it should
     self->setRevealed();
     HapticFeedback::instance().selectionClick();
     if (!multi)
@@ -105,6 +198,7 @@ QCoro::Task<> GachaRevealState::_runTimeline(QPointer<GachaRevealState> self)
         co_await turn;
         if (!self || self->m_closed)
             co_return;
+        self->_frame();
         self->setRevealedCount(card + 1);
         if (card % 3 == 0)
             HapticFeedback::instance().mediumImpact();

@@ -11,11 +11,14 @@
 
 namespace quendra {
 
+class Timer;
+
 /// The timeline of a draw's reveal dialog. One result: the mystery card shakes for 1000 ms,
 /// then turns into the result (800 ms) and a tap closes. Ten results: the grid bounces for
 /// 1200 ms, the title fades in (600 ms), then the cards turn one every 100 ms (400 ms each) and
-/// only after the tenth has started may the dialog close. Driven by the injectable clock; the
-/// dialog animates the flags.
+/// only after the tenth has started may the dialog close. Driven by the injectable clock, the
+/// motion too (about 60 steps a second until the last movement ends): the dialog only draws
+/// these values, so what moves and what the timeline says never drift apart.
 class GachaRevealState : public QObject
 {
     Q_OBJECT
@@ -28,15 +31,27 @@ class GachaRevealState : public QObject
     Q_PROPERTY(QList<int> rarities READ rarities NOTIFY resultsChanged)
     /// More than one result: the ten-fold reveal.
     Q_PROPERTY(bool multi READ multi NOTIFY resultsChanged)
-    Q_PROPERTY(int shakeMs READ shakeMs NOTIFY resultsChanged)
-    Q_PROPERTY(int revealMs READ revealMs NOTIFY resultsChanged)
-    Q_PROPERTY(int cardRevealMs READ cardRevealMs CONSTANT)
     Q_PROPERTY(bool started READ started NOTIFY startedChanged)
     Q_PROPERTY(bool isRevealed READ isRevealed NOTIFY isRevealedChanged)
     /// Cards of the ten-fold reveal that have started turning.
     Q_PROPERTY(int revealedCount READ revealedCount NOTIFY revealedCountChanged)
     /// A tap now closes the dialog.
     Q_PROPERTY(bool canClose READ canClose NOTIFY canCloseChanged)
+
+    // The motion at this moment.
+    /// The shake's (bounce's) linear value, 0 to 1.
+    Q_PROPERTY(double shake READ shake NOTIFY frameChanged)
+    /// The reveal's linear value, 0 to 1 (the title and glow of the ten-fold reveal fade with it).
+    Q_PROPERTY(double revealProgress READ revealProgress NOTIFY frameChanged)
+    /// The glow behind a single result: ease-out-back of the reveal.
+    Q_PROPERTY(double glowScale READ glowScale NOTIFY frameChanged)
+    /// A single result card: elastic-out of the reveal.
+    Q_PROPERTY(double resultScale READ resultScale NOTIFY frameChanged)
+    /// Each card of the ten-fold reveal: elastic-out scale and linear fade of its turn.
+    Q_PROPERTY(QList<double> cardScales READ cardScales NOTIFY frameChanged)
+    Q_PROPERTY(QList<double> cardOpacities READ cardOpacities NOTIFY frameChanged)
+    /// The close hint (single) or close button (ten-fold), fading in with the reveal or the last card.
+    Q_PROPERTY(double closeOpacity READ closeOpacity NOTIFY frameChanged)
 
 public:
     static constexpr int singleShakeMs = 1000;
@@ -57,11 +72,22 @@ public:
     bool multi() const { return m_rewardNames.size() > 1; }
     int shakeMs() const { return multi() ? multiShakeMs : singleShakeMs; }
     int revealMs() const { return multi() ? multiRevealMs : singleRevealMs; }
-    int cardRevealMs() const { return cardTurnMs; }
+    /// When the last movement ends, after opening.
+    int totalMs() const;
     bool started() const { return m_started; }
     bool isRevealed() const { return m_isRevealed; }
     int revealedCount() const { return m_revealedCount; }
     bool canClose() const;
+
+    double shake() const;
+    double revealProgress() const;
+    double glowScale() const;
+    double resultScale() const;
+    QList<double> cardScales() const;
+    QList<double> cardOpacities() const;
+    double closeOpacity() const;
+    /// Milliseconds since the timeline started, as the motion last showed it.
+    qint64 elapsedMs() const { return m_elapsedMs; }
 
     /// The dialog is on screen: the timeline runs from now (once).
     Q_INVOKABLE void start();
@@ -76,6 +102,7 @@ Q_SIGNALS:
     void isRevealedChanged();
     void revealedCountChanged();
     void canCloseChanged();
+    void frameChanged();
     /// The dialog should close now.
     void closeRequested();
     /// The dialog has closed.
@@ -83,6 +110,9 @@ Q_SIGNALS:
 
 private:
     static QCoro::Task<> _runTimeline(QPointer<GachaRevealState> self);
+    void _frame();
+    /// Linear progress of a movement of lengthMs that starts startMs after opening.
+    double progressOf(qint64 startMs, qint64 lengthMs) const;
     void setRevealed();
     void setRevealedCount(int count);
 
@@ -92,6 +122,9 @@ private:
     bool m_isRevealed = false;
     int m_revealedCount = 0;
     bool m_closed = false;
+    qint64 m_openedAt = 0;
+    qint64 m_elapsedMs = 0;
+    QPointer<Timer> m_frameTimer;
 };
 
 } // namespace quendra

@@ -12,8 +12,8 @@ Popup {
     /// Going back waits, like a tap, until the result shows.
     readonly property bool holdsBack: !reveal.canClose
     readonly property int rarity: reveal.rarities.length > 0 ? reveal.rarities[0] : 4
-    /// The shake's linear value, 0 to 1.
-    property real shake: 0
+
+    property bool _closing: false
 
     /// Closed for good (the opener then deletes the dialog).
     signal dismissed
@@ -32,9 +32,11 @@ Popup {
     onAboutToShow: {
         Navigator.layerOpened(dialog);
         reveal.start();
-        shakeAnimation.start();
     }
-    onAboutToHide: Navigator.layerClosed(dialog)
+    onAboutToHide: {
+        _closing = true;
+        Navigator.layerClosed(dialog);
+    }
     onClosed: {
         dismissed();
         reveal.markClosed();
@@ -44,74 +46,23 @@ Popup {
         function onCloseRequested() {
             dialog.close();
         }
-        function onIsRevealedChanged() {
-            if (dialog.reveal.isRevealed)
-                revealAnimation.start();
-        }
 
         target: dialog.reveal
     }
 
-    NumberAnimation {
-        id: shakeAnimation
 
-        target: dialog
-        property: "shake"
-        from: 0
-        to: 1
-        duration: dialog.reveal.shakeMs
-    }
+    // The screens beneath as a still picture while the dialog is up (a whole-window dark
+    // layer over live screens would redraw them on every frame of the animation).
+    background: Item {
+        StillBackdrop {
+            anchors.fill: parent
+            active: dialog.visible && !dialog._closing
+        }
 
-    ParallelAnimation {
-        id: revealAnimation
-
-        NumberAnimation {
-            target: glow
-            property: "scale"
-            from: 0
-            to: 1
-            duration: dialog.reveal.revealMs
-            easing.type: Easing.BezierSpline
-            easing.bezierCurve: [0.175, 0.885, 0.32, 1.275, 1, 1]
+        Rectangle {
+            anchors.fill: parent
+            color: Qt.rgba(0, 0, 0, 0.85)
         }
-        NumberAnimation {
-            target: resultCard
-            property: "scale"
-            from: 0
-            to: 1
-            duration: dialog.reveal.revealMs
-            easing.type: Easing.OutElastic
-            easing.amplitude: 1
-            easing.period: 0.4
-        }
-        NumberAnimation {
-            target: closeHint
-            property: "opacity"
-            from: 0
-            to: 1
-            duration: dialog.reveal.revealMs
-        }
-    }
-
-    enter: Transition {
-        NumberAnimation {
-            property: "opacity"
-            from: 0
-            to: 1
-            duration: 150
-        }
-    }
-    exit: Transition {
-        NumberAnimation {
-            property: "opacity"
-            from: 1
-            to: 0
-            duration: 150
-        }
-    }
-
-    background: Rectangle {
-        color: Qt.rgba(0, 0, 0, 0.85)
     }
 
     contentItem: Item {
@@ -132,10 +83,10 @@ Popup {
             width: 200
             height: 300
             visible: !dialog.reveal.isRevealed
-            scale: 1 + 0.1 * dialog.shake
+            scale: 1 + 0.1 * dialog.reveal.shake
             // Five swings that die away.
             transform: Translate {
-                x: 10 * Math.sin(10 * Math.PI * dialog.shake) * (1 - dialog.shake)
+                x: 10 * Math.sin(10 * Math.PI * dialog.reveal.shake) * (1 - dialog.reveal.shake)
             }
         }
 
@@ -146,7 +97,7 @@ Popup {
             anchors.centerIn: parent
             width: 300
             height: 300
-            scale: 0
+            scale: dialog.reveal.glowScale
 
             NeoShadow {
                 anchors.centerIn: parent
@@ -181,8 +132,8 @@ Popup {
             width: 240
             height: 360
             radius: 20
-            // Built hidden with the dialog (scale 0), so the reveal draws what is already prepared.
-            scale: 0
+            // Drawn from the first frame at scale 0, so the reveal shows what is already prepared.
+            scale: dialog.reveal.resultScale
             color: "white"
             border.width: 2
             border.color: RewardRarityUtil.borderColorAt(dialog.rarity)
@@ -224,7 +175,8 @@ Popup {
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 80
-            opacity: 0
+            // Drawn from the first frame (too faint to see), so its text is ready for the reveal.
+            opacity: Math.max(0.002, dialog.reveal.closeOpacity)
             text: "点击任意处关闭"
             color: Qt.rgba(1, 1, 1, 0.7)
             font.family: Theme.fontFamily

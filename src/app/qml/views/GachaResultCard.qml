@@ -2,7 +2,7 @@ import QtQuick
 import Quendra
 
 // One slot of the ten-fold reveal: the mystery card until its turn, then the result turning in
-// (elastic scale while fading in) with its grade badge and text.
+// (elastic scale while fading in, as the reveal's state says) with its grade badge and text.
 Item {
     id: slot
 
@@ -10,32 +10,8 @@ Item {
     property int rarity: 4
     /// The card has started turning.
     property bool turned: false
-    property int turnMs: 400
-
-    onTurnedChanged: if (turned)
-        turnAnimation.start()
-
-    ParallelAnimation {
-        id: turnAnimation
-
-        NumberAnimation {
-            target: face
-            property: "scale"
-            from: 0
-            to: 1
-            duration: slot.turnMs
-            easing.type: Easing.OutElastic
-            easing.amplitude: 1
-            easing.period: 0.4
-        }
-        NumberAnimation {
-            target: face
-            property: "opacity"
-            from: 0
-            to: 1
-            duration: slot.turnMs
-        }
-    }
+    property real faceScale: 0
+    property real faceOpacity: 0
 
     MysteryCard {
         anchors.fill: parent
@@ -45,14 +21,16 @@ Item {
         markSize: 30
     }
 
-    // Built hidden with the dialog, so turning draws what is already prepared (text included).
+    // Drawn from the first frame at scale 0, so turning shows what is already prepared (text
+    // included).
     Rectangle {
         id: face
 
         objectName: "gachaCardFace"
         anchors.fill: parent
-        scale: 0
-        opacity: 0
+        scale: slot.faceScale
+        // Faint rather than 0 before its turn, so its text is drawn and ready.
+        opacity: slot.turned ? slot.faceOpacity : 0.002
         radius: 10
         color: "white"
         border.width: 1

@@ -13,8 +13,11 @@ Popup {
     required property GachaRevealState reveal
     /// Going back waits, like a tap, until every card has turned.
     readonly property bool holdsBack: !reveal.canClose
-    /// The grid's bounce, linear 0 to 1.
-    property real bounce: 0
+
+    /// The opacity of what has yet to appear: drawn from the first frame, so its text and
+    /// shadows are ready when it fades in, but too faint to see.
+    readonly property real unseen: 0.002
+    property bool _closing: false
 
     /// Closed for good (the opener then deletes the dialog).
     signal dismissed
@@ -33,9 +36,11 @@ Popup {
     onAboutToShow: {
         Navigator.layerOpened(dialog);
         reveal.start();
-        bounceAnimation.start();
     }
-    onAboutToHide: Navigator.layerClosed(dialog)
+    onAboutToHide: {
+        _closing = true;
+        Navigator.layerClosed(dialog);
+    }
     onClosed: {
         dismissed();
         reveal.markClosed();
@@ -45,76 +50,23 @@ Popup {
         function onCloseRequested() {
             dialog.close();
         }
-        function onIsRevealedChanged() {
-            if (dialog.reveal.isRevealed)
-                revealAnimation.start();
-        }
-        function onCanCloseChanged() {
-            if (dialog.reveal.canClose)
-                closeButtonAnimation.start();
-        }
 
         target: dialog.reveal
     }
 
-    NumberAnimation {
-        id: bounceAnimation
 
-        target: dialog
-        property: "bounce"
-        from: 0
-        to: 1
-        duration: dialog.reveal.shakeMs
-    }
-
-    ParallelAnimation {
-        id: revealAnimation
-
-        NumberAnimation {
-            target: radialGlow
-            property: "opacity"
-            from: 0
-            to: 1
-            duration: dialog.reveal.revealMs
+    // The screens beneath as a still picture while the dialog is up (a whole-window dark
+    // layer over live screens would redraw them on every frame of the animation).
+    background: Item {
+        StillBackdrop {
+            anchors.fill: parent
+            active: dialog.visible && !dialog._closing
         }
-        NumberAnimation {
-            target: title
-            property: "opacity"
-            from: 0
-            to: 1
-            duration: dialog.reveal.revealMs
+
+        Rectangle {
+            anchors.fill: parent
+            color: Qt.rgba(0, 0, 0, 0.9)
         }
-    }
-
-    NumberAnimation {
-        id: closeButtonAnimation
-
-        target: closeButton
-        property: "opacity"
-        from: 0
-        to: 1
-        duration: dialog.reveal.cardRevealMs
-    }
-
-    enter: Transition {
-        NumberAnimation {
-            property: "opacity"
-            from: 0
-            to: 1
-            duration: 150
-        }
-    }
-    exit: Transition {
-        NumberAnimation {
-            property: "opacity"
-            from: 1
-            to: 0
-            duration: 150
-        }
-    }
-
-    background: Rectangle {
-        color: Qt.rgba(0, 0, 0, 0.9)
     }
 
     contentItem: Item {
@@ -141,7 +93,7 @@ Popup {
             height: 40
             radius: 20
             scale: grid.width / 40
-            opacity: 0
+            opacity: Math.max(dialog.unseen, dialog.reveal.revealProgress)
             shadows: [
                 {
                     "color": "#1F6F85A3",
@@ -162,7 +114,7 @@ Popup {
             width: titleText.implicitWidth + 40
             height: titleText.implicitHeight + 16
             radius: height / 2
-            opacity: 0
+            opacity: Math.max(dialog.unseen, dialog.reveal.revealProgress)
             color: Qt.rgba(1, 1, 1, 0.1)
             border.width: 1
             border.color: Qt.rgba(1, 1, 1, 0.25)
@@ -190,9 +142,9 @@ Popup {
             width: Math.min(content.width - 56, 600)
             columns: 5
             spacing: 12
-            scale: 1 + 0.05 * dialog.bounce
+            scale: 1 + 0.05 * dialog.reveal.shake
             transform: Translate {
-                y: 8 * Math.sin(12 * Math.PI * dialog.bounce) * (1 - dialog.bounce)
+                y: 8 * Math.sin(12 * Math.PI * dialog.reveal.shake) * (1 - dialog.reveal.shake)
             }
 
             Repeater {
@@ -207,7 +159,8 @@ Popup {
                     rewardName: dialog.reveal.rewardNames[index]
                     rarity: dialog.reveal.rarities[index]
                     turned: index < dialog.reveal.revealedCount
-                    turnMs: dialog.reveal.cardRevealMs
+                    faceScale: dialog.reveal.cardScales[index] ?? 0
+                    faceOpacity: dialog.reveal.cardOpacities[index] ?? 0
                 }
             }
         }
@@ -222,8 +175,7 @@ Popup {
             width: closeText.implicitWidth + 56
             height: 46
             radius: 23
-            opacity: 0
-            visible: dialog.reveal.canClose
+            opacity: Math.max(dialog.unseen, dialog.reveal.closeOpacity)
             gradient: Gradient {
                 orientation: Gradient.Horizontal
 
@@ -250,6 +202,7 @@ Popup {
 
             MouseArea {
                 anchors.fill: parent
+                enabled: dialog.reveal.canClose
                 cursorShape: Qt.PointingHandCursor
                 onClicked: dialog.reveal.tap()
             }
