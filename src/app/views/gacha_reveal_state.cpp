@@ -108,21 +108,30 @@ double GachaRevealState::resultScale() const
     return elasticOut().valueForProgress(revealProgress());
 }
 
+double GachaRevealState::cardOpacity(int card, int atMs) const
+{
+    const qint64 start = multiShakeMs + multiRevealMs + qint64(cardGapMs) * (card + 1);
+    return std::clamp(double(atMs - start) / cardTurnMs, 0.0, 1.0);
+}
+
+double GachaRevealState::cardScale(int card, int atMs) const
+{
+    return elasticOut().valueForProgress(cardOpacity(card, atMs));
+}
+
 QList<double> GachaRevealState::cardScales() const
 {
     QList<double> scales;
-    for (double opacity : cardOpacities())
-        scales.append(elasticOut().valueForProgress(opacity));
+    for (int card = 0; card < m_rewardNames.size(); ++card)
+        scales.append(cardScale(card, elapsedMs()));
     return scales;
 }
 
 QList<double> GachaRevealState::cardOpacities() const
 {
     QList<double> opacities;
-    const qint64 firstTurn = multiShakeMs + multiRevealMs + cardGapMs;
-    for (int card = 0; card < m_rewardNames.size(); ++card) {
-        opacities.append(card < m_revealedCount ? progressOf(firstTurn + qint64(cardGapMs) * card, cardTurnMs) : 0.0);
-    }
+    for (int card = 0; card < m_rewardNames.size(); ++card)
+        opacities.append(cardOpacity(card, elapsedMs()));
     return opacities;
 }
 
@@ -130,8 +139,7 @@ double GachaRevealState::closeOpacity() const
 {
     if (!multi())
         return revealProgress();
-    const QList<double> cards = cardOpacities();
-    return cards.isEmpty() ? 0.0 : cards.last();
+    return m_rewardNames.isEmpty() ? 0.0 : cardOpacity(int(m_rewardNames.size()) - 1, elapsedMs());
 }
 
 void GachaRevealState::start()

@@ -47,9 +47,8 @@ class GachaRevealState : public QObject
     Q_PROPERTY(double glowScale READ glowScale NOTIFY frameChanged)
     /// A single result card: elastic-out of the reveal.
     Q_PROPERTY(double resultScale READ resultScale NOTIFY frameChanged)
-    /// Each card of the ten-fold reveal: elastic-out scale and linear fade of its turn.
-    Q_PROPERTY(QList<double> cardScales READ cardScales NOTIFY frameChanged)
-    Q_PROPERTY(QList<double> cardOpacities READ cardOpacities NOTIFY frameChanged)
+    /// Milliseconds since opening as the motion shows them (cardScale and cardOpacity take it).
+    Q_PROPERTY(int elapsedMs READ elapsedMs NOTIFY frameChanged)
     /// The close hint (single) or close button (ten-fold), fading in with the reveal or the last card.
     Q_PROPERTY(double closeOpacity READ closeOpacity NOTIFY frameChanged)
 
@@ -83,11 +82,14 @@ public:
     double revealProgress() const;
     double glowScale() const;
     double resultScale() const;
+    double closeOpacity() const;
+    int elapsedMs() const { return int(m_elapsedMs); }
+    /// A card of the ten-fold reveal atMs after opening: elastic-out scale and linear fade of
+    /// its turn. Numbers, not lists: the dialog reads them for every card on every frame.
+    Q_INVOKABLE double cardScale(int card, int atMs) const;
+    Q_INVOKABLE double cardOpacity(int card, int atMs) const;
     QList<double> cardScales() const;
     QList<double> cardOpacities() const;
-    double closeOpacity() const;
-    /// Milliseconds since the timeline started, as the motion last showed it.
-    qint64 elapsedMs() const { return m_elapsedMs; }
 
     /// The dialog is on screen: the timeline runs from now (once).
     Q_INVOKABLE void start();

@@ -159,8 +159,8 @@ Popup {
                     rewardName: dialog.reveal.rewardNames[index]
                     rarity: dialog.reveal.rarities[index]
                     turned: index < dialog.reveal.revealedCount
-                    faceScale: dialog.reveal.cardScales[index] ?? 0
-                    faceOpacity: dialog.reveal.cardOpacities[index] ?? 0
+                    faceScale: dialog.reveal.cardScale(index, dialog.reveal.elapsedMs)
+                    faceOpacity: dialog.reveal.cardOpacity(index, dialog.reveal.elapsedMs)
                 }
             }
         }
