@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 namespace quendra::test {
 
@@ -58,6 +59,26 @@ void TestStores::setTodos(const QString &json)
             QStringLiteral("PUT"), QStringLiteral("/FocusItem/") + QString::number(todos.last()->id.value_or(0)), 204);
     }
     m_fixture->todos->todosModel()->replaceAll(todos);
+}
+
+void TestStores::setRewards(const QStringList &pool, const QString &items)
+{
+    if (!m_fixture)
+        return;
+    RewardPool rewardPool;
+    rewardPool.rewards = pool;
+    m_fixture->rewards->setRewardPool(rewardPool);
+    QList<RewardItem> inventory;
+    const QJsonArray array = QJsonDocument::fromJson(items.toUtf8()).array();
+    for (const QJsonValue &item : array)
+        inventory.append(RewardItem::fromJson(item.toObject()));
+    m_fixture->rewards->rewardItemsModel()->replaceAll(inventory);
+}
+
+void TestStores::setPoints(qint64 points)
+{
+    if (m_fixture)
+        m_fixture->todos->setPoints(points);
 }
 
 void TestStores::advance(int ms)

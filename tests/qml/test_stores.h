@@ -33,6 +33,9 @@ public:
     Q_INVOKABLE void loadSnapshot(const QString &items, const QString &tips = QStringLiteral("[]"));
     /// Replaces the task list with the tasks of a JSON array.
     Q_INVOKABLE void setTodos(const QString &json);
+    /// The reward store's pool (texts with repetitions) and inventory (a JSON array of items).
+    Q_INVOKABLE void setRewards(const QStringList &pool, const QString &items = QStringLiteral("[]"));
+    Q_INVOKABLE void setPoints(qint64 points);
     /// Moves the clock on a millisecond at a time, letting resumed timelines run as they fall due.
     Q_INVOKABLE void advance(int ms);
     /// Scripts the backend's answer to method and path.

@@ -1,8 +1,10 @@
 // Developer aid: renders one QML scene that uses the Quendra module and saves it as a PNG.
 //   quendra-qml-preview SCENE.qml OUT.png [DELAY_MS]
-// A file SCENE.json beside the scene ({"points": 1250, "todos": [ …task JSON… ], "user": {…}})
-// fills a task store (and the signed-in user) for the scene. QUENDRA_PREVIEW_FRAMES=FROM:TO (ms after showing) prints
+// A file SCENE.json beside the scene ({"points": 1250, "todos": [ …task JSON… ], "user": {…},
+// "pool": [ …reward texts… ], "rewardItems": [ …reward JSON… ]}) fills a task store, the signed-in
+// user and a reward store for the scene. QUENDRA_PREVIEW_FRAMES=FROM:TO (ms after showing) prints
 // the intervals between the frames presented in that window.
+#include "controllers/reward_controller.h"
 #include "controllers/store_registry.h"
 #include "controllers/todo_controller.h"
 #include "global_config.h"
@@ -49,6 +51,31 @@ std::unique_ptr<quendra::TodoController> loadDemoStore(const QString &scene)
     return store;
 }
 
+/// Registers a reward store with the pool and inventory of the scene's JSON file, when it has them.
+std::unique_ptr<quendra::RewardController> loadDemoRewards(const QString &scene)
+{
+    const QFileInfo info(scene);
+    QFile file(info.absolutePath() + u'/' + info.completeBaseName() + u".json"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    if (!root.contains("pool"_L1) && !root.contains("rewardItems"_L1))
+        return nullptr;
+    auto store = std::make_unique<quendra::RewardController>(nullptr);
+    if (root.contains("pool"_L1)) {
+        quendra::RewardPool pool;
+        for (const QJsonValue &text : root.value("pool"_L1).toArray())
+            pool.rewards.append(text.toString());
+        store->setRewardPool(pool);
+    }
+    QList<quendra::RewardItem> items;
+    for (const QJsonValue &item : root.value("rewardItems"_L1).toArray())
+        items.append(quendra::RewardItem::fromJson(item.toObject()));
+    store->rewardItemsModel()->replaceAll(items);
+    quendra::StoreRegistry::instance().put(store.get());
+    return store;
+}
+
 /// Frame intervals presented between two moments, printed when the preview ends.
 struct FrameLog
 {
@@ -83,9 +110,9 @@ struct FrameLog
         }
         std::fprintf(stderr,
             "frames %lld..%lld ms: %lld frames, mean interval %.2f ms (%.1f fps), median %.2f, p95 %.2f, "
-            "max %.2f ms; %d over 17 ms, %d over 33.4 ms\n",
+            "p99 %.2f, max %.2f ms; %d over 17 ms, %d over 33.4 ms\n",
             fromMs, toMs, qint64(presentedUs.size()), sum / 1000.0 / gaps.size(), 1e6 * gaps.size() / double(sum),
-            at(0.5) / 1000.0, at(0.95) / 1000.0, sorted.last() / 1000.0, over17, over33);
+            at(0.5) / 1000.0, at(0.95) / 1000.0, at(0.99) / 1000.0, sorted.last() / 1000.0, over17, over33);
     }
 };
 
@@ -102,6 +129,7 @@ int main(int argc, char **argv)
         return 2;
     }
     auto store = loadDemoStore(args.at(1));
+    auto rewards = loadDemoRewards(args.at(1));
     // QUENDRA_PREVIEW_COMPLETED="600,4000": tasks completed that many seconds ago, for scenes
     // that read them (the combo countdown).
     const QString completed = qEnvironmentVariable("QUENDRA_PREVIEW_COMPLETED");

@@ -24,4 +24,16 @@ void HapticFeedback::heavyImpact()
     Haptics::heavyImpact();
 }
 
+void HapticFeedback::mediumImpact()
+{
+    Q_EMIT requested(Kind::mediumImpact);
+    Haptics::mediumImpact();
+}
+
+void HapticFeedback::selectionClick()
+{
+    Q_EMIT requested(Kind::selectionClick);
+    Haptics::selectionClick();
+}
+
 } // namespace quendra

@@ -17,7 +17,7 @@ class HapticFeedback : public QObject
     QML_SINGLETON
 
 public:
-    enum class Kind { tap, longPress, heavyImpact };
+    enum class Kind { tap, longPress, heavyImpact, mediumImpact, selectionClick };
     Q_ENUM(Kind)
 
     static HapticFeedback &instance();
@@ -27,6 +27,10 @@ public:
     Q_INVOKABLE void longPress() { Q_EMIT requested(Kind::longPress); }
     /// A strong single knock (the one-tap start).
     Q_INVOKABLE void heavyImpact();
+    /// A medium knock (cards turning in a ten-fold draw).
+    Q_INVOKABLE void mediumImpact();
+    /// The light tick of a result turning over.
+    Q_INVOKABLE void selectionClick();
 
 Q_SIGNALS:
     void requested(quendra::HapticFeedback::Kind kind);

@@ -9,6 +9,11 @@ class Haptics
 public:
     /// A heavy impact: the service's heavyImpact() when one is registered.
     static void heavyImpact();
+    static void mediumImpact();
+    static void selectionClick();
+
+private:
+    static void invoke(const char *method);
 };
 
 } // namespace quendra

@@ -121,12 +121,24 @@ bool Navigator::pop()
 
 bool Navigator::closeTopLayer()
 {
+    // Nothing beneath it may close either: the layer covers it.
+    if (topLayerHoldsBack())
+        return false;
     if (closeTopModal())
         return true;
     if (depth() <= 1)
         return false;
     apply("navPop", {}, {});
     return true;
+}
+
+bool Navigator::topLayerHoldsBack() const
+{
+    for (auto layer = m_layers.crbegin(); layer != m_layers.crend(); ++layer) {
+        if (*layer)
+            return (*layer)->property("holdsBack").toBool();
+    }
+    return false;
 }
 
 bool Navigator::closeTopModal()

@@ -51,7 +51,8 @@ public:
     Q_INVOKABLE bool pop();
     /// The design's name for pop(), used where a finished task steps back.
     void goBackOneStep() { pop(); }
-    /// Closes the top layer, else the top page (never the root); notices stay.
+    /// Closes the top layer, else the top page (never the root); notices stay. A top layer whose
+    /// `holdsBack` property is true (it cannot be closed yet) stays, and nothing closes (false).
     Q_INVOKABLE bool closeTopLayer();
 
     /// Pushes page and finishes when it has left the stack.
@@ -81,6 +82,7 @@ private:
     QVariant call(const char *function, const QVariant &page = {}, const QVariantMap &properties = {});
     QQuickItem *apply(const char *function, const QVariant &page, const QVariantMap &properties);
     bool closeTopModal();
+    bool topLayerHoldsBack() const;
     void track(QQuickItem *page);
     void untrack(QQuickItem *page);
     void pageGone(QQuickItem *page);

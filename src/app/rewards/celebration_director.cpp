@@ -35,6 +35,25 @@ ConfettiOptions celebrationBurst(int ticks)
     return burst;
 }
 
+// Straight up, wide and long-lived: the last celebration of a reward.
+ConfettiOptions rewardUseBurst()
+{
+    ConfettiOptions burst;
+    burst.particleCount = 150;
+    burst.angle = 90;
+    burst.spread = 130;
+    burst.startVelocity = 45;
+    burst.decay = 0.9;
+    burst.gravity = 1;
+    burst.drift = 0;
+    burst.flat = false;
+    burst.scalar = 1;
+    burst.origin = QPointF(0.5, 0.6);
+    burst.ticks = 500;
+    burst.colors = ConfettiOptions::celebrationColors();
+    return burst;
+}
+
 } // namespace
 
 void CelebrationDirector::celebrate(qint64 fromPoints, qint64 toPoints, const SmallReward &reward)
@@ -54,6 +73,15 @@ void CelebrationDirector::celebrate(qint64 fromPoints, qint64 toPoints, const Sm
         SoundService::playTaskCompleteSound();
     else
         SoundService::playSubtaskCompleteSound();
+}
+
+void CelebrationDirector::celebrateRewardUse(QQuickItem *context)
+{
+    if (AppSettings::instance().confettiEnabled()) {
+        SoundService::playConfettiBoom();
+        ConfettiBurst::launch(context, rewardUseBurst());
+    }
+    SoundService::playSubtaskCompleteSound();
 }
 
 } // namespace quendra

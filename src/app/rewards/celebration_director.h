@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+class QQuickItem;
+
 namespace quendra {
 
 /// Celebrates a payout: the point card, the confetti with its boom, and the chime or fanfare.
@@ -16,6 +18,10 @@ public:
 
     /// The balance went from fromPoints to toPoints by a payout made with reward's arguments.
     void celebrate(qint64 fromPoints, qint64 toPoints, const SmallReward &reward);
+
+    /// A won reward is used up: the boom and a confetti burst over context's screen (when
+    /// confetti is on), then the chime, which the boom's lead window holds back 100 ms.
+    static void celebrateRewardUse(QQuickItem *context);
 };
 
 } // namespace quendra

@@ -1,12 +1,8 @@
 #include "task_dialogs.h"
 
-#include "log.h"
-#include "navigation/navigator.h"
+#include "navigation/overlay_popup.h"
 
 #include <QJSEngine>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
 
 using namespace Qt::StringLiterals;
 
@@ -47,24 +43,7 @@ QObject *TaskDialogs::showTodoMenu(const QVariant &todo, const QJSValue &changeC
 
 QObject *TaskDialogs::open(const QString &view, const QVariantMap &properties)
 {
-    QQuickItem *layer = Navigator::instance().overlayLayer();
-    QQmlEngine *engine = layer ? qmlEngine(layer) : nullptr;
-    if (!engine)
-        return nullptr;
-    QQmlComponent component(engine, Navigator::viewUrl(view));
-    // Parented before completion, so the popup finds its window's overlay.
-    QObject *popup = component.beginCreate(qmlContext(layer));
-    if (!popup) {
-        logLine(u"Cannot open "_s + view + u": "_s + component.errorString());
-        return nullptr;
-    }
-    popup->setParent(layer);
-    component.setInitialProperties(popup, properties);
-    component.completeCreate();
-    // Closed for good: a menu that waits beneath a page closes without being dismissed.
-    QObject::connect(popup, SIGNAL(dismissed()), popup, SLOT(deleteLater()));
-    QMetaObject::invokeMethod(popup, "open");
-    return popup;
+    return openOverlayPopup(view, properties);
 }
 
 } // namespace quendra

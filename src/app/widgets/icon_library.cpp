@@ -236,6 +236,14 @@ const std::pair<QStringView, QPainterPath (*)()> kIcons[] = {
             q.cubicTo(14.6, 11.4, 12, 11.6, 12, 13.8);
             return join({ ring(12, 12, 9), stroke(q), circle(12, 16.9, 1.25) });
         } },
+    { u"question-mark",
+        [] {
+            QPainterPath q;
+            q.moveTo(7.2, 8.2);
+            q.cubicTo(7.2, 2.4, 16.8, 2.4, 16.8, 8.2);
+            q.cubicTo(16.8, 11.6, 12, 11.9, 12, 15.6);
+            return join({ stroke(q, 2.8), circle(12, 20.2, 1.7) });
+        } },
     { u"close",
         [] {
             return join({ line(6.5, 6.5, 17.5, 17.5, 2.2), line(17.5, 6.5, 6.5, 17.5, 2.2) });

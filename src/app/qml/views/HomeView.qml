@@ -73,7 +73,9 @@ Item {
     Component {
         id: rewardPage
 
-        UnifiedRewardPage {}
+        UnifiedRewardPage {
+            bottomInset: view.bottomInset
+        }
     }
 
     Component {

@@ -4,7 +4,7 @@ import QtQuick.Controls
 import Quendra
 
 // Stand-in for the "more" page until it arrives: its two sections with every entry, of which
-// only "个人信息" works yet; the others are marked as coming.
+// only "个人信息" and "奖励池管理" work yet; the others are marked as coming.
 Item {
     id: menu
 
@@ -24,7 +24,7 @@ Item {
                     "title": "奖励池管理",
                     "subtitle": "编辑奖励内容",
                     "icon": "gift",
-                    "ready": false
+                    "ready": true
                 },
                 {
                     "key": "coach",
@@ -80,6 +80,8 @@ Item {
     function _open(key) {
         if (key === "profile")
             Navigator.push("UserInfoView");
+        else if (key === "rewardPool")
+            Navigator.push("RewardPoolTab");
     }
 
     objectName: "menuView"

@@ -1,27 +1,40 @@
 import QtQuick
 import Quendra
 
-// Stand-in for the rewards page (inventory and draws) until it arrives: says what it is.
+// The rewards tab: the inventory of won rewards above the draw panel.
 Item {
+    id: page
+
+    /// Room kept free at the bottom for the home screen's floating tab bar.
+    property real bottomInset: 0
+    readonly property alias inventory: body
+    readonly property alias gachaBar: gachaBar
+
     objectName: "unifiedRewardPage"
 
-    Column {
-        anchors.centerIn: parent
-        spacing: 12
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.windowBackground
+    }
 
-        NeoIcon {
-            anchors.horizontalCenter: parent.horizontalCenter
-            name: "gift-card"
-            size: 40
-            color: Theme.withAlpha(Theme.secondaryText, 0.6)
-        }
+    InventoryList {
+        id: body
 
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "奖励（开发中）"
-            color: Theme.secondaryText
-            font.family: Theme.fontFamily
-            font.pixelSize: 16
-        }
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: gachaBar.top
+        bottomMargin: 12
+    }
+
+    GachaBottomBar {
+        id: gachaBar
+
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        anchors.bottomMargin: page.bottomInset + 8
     }
 }

@@ -1,0 +1,200 @@
+import QtQuick
+import QtTest
+import Quendra
+import QuendraTest
+
+TestCase {
+    id: testCase
+
+    property Item frame
+
+    name: "RewardPage"
+    // A TestCase is hidden by default; the controls under test must be visible to get input.
+    visible: true
+    when: windowShown
+    width: 420
+    height: 820
+
+    Component {
+        id: rewardsPage
+
+        UnifiedRewardPage {
+            objectName: "root"
+        }
+    }
+
+    Component {
+        id: menuPage
+
+        MenuView {
+            objectName: "root"
+        }
+    }
+
+    Component {
+        id: frameComponent
+
+        Item {
+            property alias stack: stack
+            property alias overlay: overlay
+            property Component page
+
+            anchors.fill: parent
+
+            NavigationStack {
+                id: stack
+
+                anchors.fill: parent
+                rootComponent: parent.page
+            }
+            OverlayLayer {
+                id: overlay
+            }
+        }
+    }
+
+    function open(page) {
+        frame = createTemporaryObject(frameComponent, testCase, {
+                "page": page
+            });
+        Navigator.attach(frame.stack, frame.overlay.overlayItem);
+        tryVerify(() => Navigator.currentPage !== null && Navigator.currentPage.objectName === "root");
+        waitForRendering(frame); // laid out
+        return Navigator.currentPage;
+    }
+
+    function openedLayer(objectName) {
+        let layer = null;
+        tryVerify(() => {
+                layer = findChild(Navigator.overlayLayer, objectName);
+                return layer !== null && layer.opened;
+            }, 3000, objectName + " opens");
+        return layer;
+    }
+
+    function initTestCase() {
+        TestStores.install();
+        TestStores.respond("POST", "/Reward/points/deduct", 200, "95000");
+        TestStores.respond("POST", "/Reward", 201, '{"id":30,"name":"奶茶","level":0,"owner":7}');
+        TestStores.respond("DELETE", "/Reward/11", 204);
+    }
+
+    function init() {
+        NoticeQueue.clear();
+        TestStores.clearRequests();
+        TestStores.setPoints(100000);
+        TestStores.setRewards(["奶茶", "奶茶", "电影", "散步"], JSON.stringify([{
+                        "id": 11,
+                        "name": "奶茶"
+                    }, {
+                        "id": 12,
+                        "name": "电影"
+                    }, {
+                        "id": 13,
+                        "name": "奶茶"
+                    }]));
+    }
+
+    function cleanup() {
+        Navigator.detach(frame.stack);
+        NoticeQueue.clear();
+    }
+
+    function test_inventoryCardsAndUsingOne() {
+        const page = open(rewardsPage);
+        const first = findChild(page, "inventoryCard_0");
+        verify(first);
+        compare(findChild(first, "inventoryLabel").text, "奶茶 x2");
+        compare(findChild(findChild(first, "inventoryRarity"), "rarityLabel").text, "N"); // 50 %
+        compare(findChild(findChild(page, "inventoryCard_1"), "inventoryRarity").rarity, 3); // 25 %: R
+        compare(findChild(page, "gachaPoints").text, "当前 1000 pts");
+
+        mouseClick(findChild(first, "inventoryUseButton"));
+        tryVerify(() => TestStores.requestCount("DELETE", "/Reward/11") === 1);
+        tryCompare(findChild(findChild(page, "inventoryCard_0"), "inventoryLabel"), "text", "奶茶 x1");
+
+        TestStores.setRewards([], "[]");
+        verify(findChild(page, "inventoryEmpty").visible);
+    }
+
+    function test_aSingleDrawPaysCreatesAndReveals() {
+        const page = open(rewardsPage);
+        const single = findChild(page, "gachaSingleButton");
+        compare(findChild(single, "gachaButtonCost").text, "-50 pts");
+        compare(findChild(findChild(page, "gachaTenButton"), "gachaButtonCost").text, "-500 pts");
+        mouseClick(single);
+        const dialog = openedLayer("gachaAnimationDialog");
+        compare(TestStores.lastBody("POST", "/Reward/points/deduct"), "5000");
+        tryCompare(findChild(page, "gachaPoints"), "text", "当前 950 pts");
+        verify(findChild(dialog.contentItem, "gachaMysteryCard").visible);
+
+        mouseClick(dialog.contentItem, 10, 10); // before the reveal: nothing
+        TestStores.advance(1000);
+        verify(dialog.opened);
+        verify(!findChild(dialog.contentItem, "gachaMysteryCard").visible);
+        TestStores.advance(816); // the motion steps every 16 ms
+        compare(findChild(dialog.contentItem, "gachaResultCard").scale, 1);
+        compare(findChild(dialog.contentItem, "gachaCloseHint").text, "点击任意处关闭");
+        tryVerify(() => TestStores.requestCount("POST", "/Reward") === 1); // asked for once paid
+        mouseClick(dialog.contentItem, 10, 10);
+        tryVerify(() => findChild(Navigator.overlayLayer, "gachaAnimationDialog") === null);
+        tryCompare(findChild(findChild(page, "inventoryCard_0"), "inventoryLabel"), "text", "奶茶 x3");
+    }
+
+    function test_tooFewPointsShowANotice() {
+        const page = open(rewardsPage);
+        TestStores.setPoints(49999);
+        mouseClick(findChild(page, "gachaTenButton"));
+        tryCompare(NoticeQueue, "title", "积分不足");
+        compare(NoticeQueue.message, "你需要 500 积分");
+        compare(TestStores.requestCount("POST", "/Reward/points/deduct"), 0);
+    }
+
+    function test_poolEditorFromTheDrawPanelAndTheMoreMenu_data() {
+        return [{
+                "tag": "draw panel row",
+                "page": rewardsPage,
+                "opener": "gachaPoolRowArea"
+            }, {
+                "tag": "more menu entry",
+                "page": menuPage,
+                "opener": "menuEntry_rewardPool"
+            }];
+    }
+    function test_poolEditorFromTheDrawPanelAndTheMoreMenu(data) {
+        const page = open(data.page);
+        mouseClick(findChild(page, data.opener));
+        tryVerify(() => Navigator.currentPage.objectName === "rewardPoolTab");
+        tryVerify(() => !frame.stack.busy);
+        verify(Navigator.pop());
+        tryVerify(() => Navigator.depth === 1 && !frame.stack.busy);
+    }
+
+    function test_poolEditorRowsAndEdits() {
+        open(menuPage);
+        const editor = Navigator.push("RewardPoolTab");
+        tryVerify(() => !frame.stack.busy);
+        const first = findChild(editor, "rewardPoolRow_0");
+        compare(findChild(first, "rewardPoolText").text, "奶茶");
+        compare(findChild(first, "rewardPoolDetail").text, "x2  ·  50.0%");
+        verify(findChild(first, "rewardPoolDown").visible);
+        const single = findChild(editor, "rewardPoolRow_1");
+        verify(!findChild(single, "rewardPoolDown").visible); // count 1: no down button
+        verify(findChild(single, "rewardPoolUp").visible);
+
+        TestStores.respond("POST", "/Reward/pool", 200, '{"id":1,"rewards":["奶茶","奶茶","电影","散步","看书","看书"]}');
+        const field = findChild(editor, "rewardPoolInput");
+        field.text = "看书\n\n看书";
+        mouseClick(findChild(editor, "rewardPoolAddButton"));
+        tryVerify(() => TestStores.requestCount("POST", "/Reward/pool") === 1);
+        compare(JSON.parse(TestStores.lastBody("POST", "/Reward/pool")).rewards, ["奶茶", "奶茶", "电影", "散步", "看书", "看书"]);
+        compare(field.text, "");
+        tryCompare(findChild(findChild(editor, "rewardPoolRow_1"), "rewardPoolText"), "text", "看书");
+
+        mouseClick(findChild(findChild(editor, "rewardPoolRow_0"), "rewardPoolRemove"));
+        tryVerify(() => TestStores.requestCount("POST", "/Reward/pool") === 2);
+        compare(JSON.parse(TestStores.lastBody("POST", "/Reward/pool")).rewards, ["电影", "散步", "看书", "看书"]);
+        Navigator.pop();
+        tryVerify(() => Navigator.depth === 1 && !frame.stack.busy);
+    }
+}
