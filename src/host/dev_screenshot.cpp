@@ -2,12 +2,15 @@
 
 #include "controllers/store_registry.h"
 #include "controllers/todo_controller.h"
+#include "navigation/navigator.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QQuickWindow>
 #include <QTimer>
 #include <cstdio>
+
+using namespace Qt::StringLiterals;
 
 namespace quendra {
 
@@ -23,7 +26,15 @@ void scheduleDevScreenshot(QQuickWindow *window)
     QTimer::singleShot(delay, window, [window, path] {
         const QImage image = window->grabWindow();
         const bool saved = !image.isNull() && image.save(path);
-        std::fprintf(stderr, "%s %s\n", saved ? "screenshot saved to" : "screenshot failed:", qPrintable(path));
+        // The page name lets scripts check where the app got to without reading pixels.
+        // The root page is the sign-in gate; what it shows is its loaded item.
+        QQuickItem *page = Navigator::instance().currentPage();
+        if (page && page->objectName() == u"signInGate"_s)
+            page = page->property("item").value<QQuickItem *>();
+        const QString pageName = page ? page->objectName() : QString();
+        std::fprintf(stderr, "%s %s (page %s)\n",
+            saved ? "screenshot saved to" : "screenshot failed:", qPrintable(path),
+            qPrintable(pageName.isEmpty() ? u"-"_s : pageName));
         QGuiApplication::exit(saved ? 0 : 1);
     });
 }

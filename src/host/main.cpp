@@ -45,7 +45,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(u"quendra"_s);
     QGuiApplication::setApplicationDisplayName(u"Quendra"_s);
     QGuiApplication::setApplicationVersion(QStringLiteral(QUENDRA_VERSION));
-    QGuiApplication::setDesktopFileName(u"quendra"_s);
+    QGuiApplication::setDesktopFileName(u"app.quendra.Quendra"_s);
 
     const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     quendra::makePrivateDir(dataDir);

@@ -157,7 +157,11 @@ QString QtAudioService::defaultAssetsDir()
     const QString env = qEnvironmentVariable("QUENDRA_ASSETS_DIR");
     if (!env.isEmpty())
         return env;
-    return QCoreApplication::applicationDirPath() + u"/assets"_s;
+    // Next to the program in a build tree; under share/ once installed.
+    const QDir bin(QCoreApplication::applicationDirPath());
+    if (bin.exists(u"assets"_s))
+        return bin.filePath(u"assets"_s);
+    return QDir::cleanPath(bin.filePath(QStringLiteral(QUENDRA_ASSETS_FROM_BIN)));
 }
 
 } // namespace quendra
