@@ -24,4 +24,10 @@ void HapticFeedback::heavyImpact()
     Haptics::heavyImpact();
 }
 
+void HapticFeedback::selectionClick()
+{
+    Q_EMIT requested(Kind::selectionClick);
+    Haptics::selectionClick();
+}
+
 } // namespace quendra

@@ -17,7 +17,7 @@ class HapticFeedback : public QObject
     QML_SINGLETON
 
 public:
-    enum class Kind { tap, longPress, heavyImpact };
+    enum class Kind { tap, longPress, heavyImpact, selectionClick };
     Q_ENUM(Kind)
 
     static HapticFeedback &instance();
@@ -27,6 +27,8 @@ public:
     Q_INVOKABLE void longPress() { Q_EMIT requested(Kind::longPress); }
     /// A strong single knock (the one-tap start).
     Q_INVOKABLE void heavyImpact();
+    /// A light tick as a choice changes (a new draw of the one-tap start).
+    Q_INVOKABLE void selectionClick();
 
 Q_SIGNALS:
     void requested(quendra::HapticFeedback::Kind kind);

@@ -9,6 +9,8 @@ class Haptics
 public:
     /// A heavy impact: the service's heavyImpact() when one is registered.
     static void heavyImpact();
+    /// A selection tick: the service's selectionClick() when one is registered.
+    static void selectionClick();
 };
 
 } // namespace quendra

@@ -17,6 +17,8 @@ public:
     virtual QCoro::Task<> vibrate(int durationMs) = 0;
     /// A short heavy tap (strikes, the start button); a device without one ignores it.
     Q_INVOKABLE virtual void heavyImpact() { }
+    /// A light tick as a choice changes; a device without one ignores it.
+    Q_INVOKABLE virtual void selectionClick() { }
 };
 
 } // namespace quendra
