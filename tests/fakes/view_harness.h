@@ -23,6 +23,7 @@ public:
     {
         view = std::make_unique<QQuickView>();
         view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        view->setResizeMode(QQuickView::SizeRootObjectToView);
         view->resize(size);
         auto *component = new QQmlComponent(view->engine(), view.get());
         component->setData("import QtQuick\nimport Quendra\nItem {\n"

@@ -202,6 +202,42 @@ private Q_SLOTS:
         StoreRegistry::instance().clear();
     }
 
+    void breakDownBeforeFocusWaitsItsTurn()
+    {
+        ScopedFakeClock clock(*DateTime::parse(u"2024-05-01T09:00:00"_s));
+        FakeAiServer server;
+        configureAiProviders(server);
+        StoreRegistry::instance().clear();
+        TodoController store(nullptr);
+        const TodoPtr panelTask = makeTodo(7, u"写论文"_s);
+        const TodoPtr startTask = makeTodo(8, u"跑步"_s);
+        store.todosModel()->replaceAll({ panelTask, startTask });
+        DecompositionRunner runner(&store);
+
+        // Another task's break-down runs: the start waits for it instead of being refused.
+        server.enqueue(FakeAiResponse::sse({ FakeAiResponse::chunk(u"📖 打开书"_s) }, 100));
+        server.enqueue(FakeAiResponse::sse({ FakeAiResponse::chunk(u"👟 穿鞋"_s) }));
+        QCoro::Task<> panel = runner.run(7);
+        QCoro::Task<> start = runner.runBeforeFocus(8);
+        QCoro::waitFor(panel);
+        QCoro::waitFor(start);
+        QCOMPARE(server.requests.size(), 2);
+        QCOMPARE(panelTask->subtasks->size(), 1);
+        QCOMPARE(startTask->subtasks->first()->content.value(), u"👟 穿鞋"_s);
+        QCOMPARE(runner.todoId(), 8);
+        QVERIFY(!store.isDecomposing());
+
+        // The same task's break-down was running: its steps are used, no second request.
+        const TodoPtr same = makeTodo(9, u"打扫"_s);
+        store.todosModel()->replaceAll({ same });
+        server.enqueue(FakeAiResponse::sse({ FakeAiResponse::chunk(u"🧹 拿扫把"_s) }, 100));
+        QCoro::Task<> again = runner.run(9);
+        QCoro::waitFor(runner.runBeforeFocus(9));
+        QCoro::waitFor(again);
+        QCOMPARE(server.requests.size(), 3);
+        QCOMPARE(same->subtasks->size(), 1);
+    }
+
     void streamDecompositionForTheOneTapStart()
     {
         ScopedFakeClock clock(*DateTime::parse(u"2024-05-01T09:00:00"_s));

@@ -3,6 +3,7 @@
 #include "controllers/todo_controller.h"
 #include "decompose.h"
 
+#include <QCoroSignal>
 #include <QJSEngine>
 
 namespace quendra {
@@ -33,6 +34,30 @@ DecompositionRunner *DecompositionRunner::create(QQmlEngine *, QJSEngine *)
 
 QCoro::Task<> DecompositionRunner::run(qint64 id)
 {
+    return breakDown(id, true);
+}
+
+QCoro::Task<> DecompositionRunner::runBeforeFocus(qint64 id)
+{
+    const QPointer<TodoController> store = m_store;
+    const QPointer<DecompositionRunner> self(this);
+    // One break-down at a time; the user waiting to start gets the next turn.
+    while (store && self && store->isDecomposing()) {
+        auto ended = qCoro(store.data(), &TodoController::isDecomposingChanged);
+        co_await ended;
+    }
+    if (!store || !self)
+        co_return;
+    const TodoPtr todo = store->findById(id);
+    // The break-down that ran meanwhile may have been this task's.
+    if (!todo || (todo->subtasks && !todo->subtasks->isEmpty()))
+        co_return;
+    auto running = breakDown(id, false);
+    co_await running;
+}
+
+QCoro::Task<> DecompositionRunner::breakDown(qint64 id, bool keepEmptyAnswer)
+{
     // Only locals past the first suspension keep this safe if the runner goes first.
     const QPointer<TodoController> store = m_store;
     const QPointer<DecompositionRunner> self(this);
@@ -53,7 +78,8 @@ QCoro::Task<> DecompositionRunner::run(qint64 id)
         co_return;
     // A fetch may have replaced the record while the answer streamed; write to the live one.
     // A task deleted meanwhile is not brought back.
-    if (const TodoPtr current = store->findById(id)) {
+    const TodoPtr current = store->findById(id);
+    if (current && (keepEmptyAnswer || !steps.isEmpty())) {
         current->subtasks = steps;
         store->updateTodo(current);
     }

@@ -39,11 +39,18 @@ public:
     /// the task is gone.
     QCoro::Task<> run(qint64 id);
     Q_INVOKABLE void start(qint64 id) { run(id); }
+    /// The break-down before focus mode: waits for a running one to end instead of refusing,
+    /// skips a task that has steps by then, and leaves the task untouched (nothing saved) when the
+    /// answer gives no steps.
+    QCoro::Task<> runBeforeFocus(qint64 id);
 
 Q_SIGNALS:
     void todoIdChanged();
 
 private:
+    /// An answer without steps is still saved as an empty list when keepEmptyAnswer is set.
+    QCoro::Task<> breakDown(qint64 id, bool keepEmptyAnswer);
+
     QPointer<TodoController> m_store;
     TextBuffer m_buffer;
     qint64 m_todoId = -1;
