@@ -30,8 +30,8 @@ Item {
                     "key": "coach",
                     "title": "拖延症主治医师",
                     "subtitle": "AI 情绪引导",
-                    "icon": "help-outline",
-                    "ready": false
+                    "icon": "medical-case",
+                    "ready": true
                 },
                 {
                     "key": "history",
@@ -80,6 +80,8 @@ Item {
     function _open(key) {
         if (key === "profile")
             Navigator.push("UserInfoView");
+        else if (key === "coach")
+            Navigator.push("QuestionPage");
     }
 
     objectName: "menuView"
