@@ -30,6 +30,8 @@ class QuestionPageState : public quendra::BasePageState
     Q_PROPERTY(bool creating READ creating NOTIFY creatingChanged)
     /// "AbsoluteView"'s answer as shown: without code fences and the word markdown.
     Q_PROPERTY(QString planText READ planText NOTIFY planTextChanged)
+    /// The plan's answer buffer; null until the plan started.
+    Q_PROPERTY(quendra::TextBuffer *planBuffer READ planBuffer NOTIFY planTextChanged)
     /// The plan's request has not completed yet.
     Q_PROPERTY(bool planRunning READ planRunning NOTIFY planRunningChanged)
 
