@@ -251,7 +251,9 @@ private Q_SLOTS:
         x.take(u"任务太难，我感到焦虑"_s);
         QCOMPARE(x.coach->pageName(), QuestionPageState::hardTaskView.toString());
         QCOMPARE(x.coach->questionText(), u"📚 写论文\n这个任务真的像我想象的那么难吗？？"_s);
+        QVERIFY(x.coach->reframeRunning());
         QTRY_COMPARE(x.ai.requests.size(), 1);
+        QTRY_VERIFY(!x.coach->reframeRunning());
         QCOMPARE(x.ai.requests.first().json()[u"messages"_s][0][u"content"_s].toString(),
             u"我拖延的任务是 📚 写论文\n 我觉得这个任务很难\n  请你帮我转变观念，假如我发给你的任务是\n  我要学习数学\n"
             u"  然后你回复如下内容\n\n  不，实际上这个任务非常简单。我只需要\n\n  打开书\n  开始阅读\n  做一些笔记，\n"
@@ -337,6 +339,31 @@ private Q_SLOTS:
         QCOMPARE(x.coach->planText(), QString());
         QCOMPARE(notices.shown().size(), 1);
         QCOMPARE(notices.shown().first().title, u"Error"_s);
+    }
+
+    void leavingWhileItsRequestsRunIsSafe()
+    {
+        CoachFixture x;
+        const NoticeWatch notices;
+        x.ai.enqueue(FakeAiResponse::sse(
+            { FakeAiResponse::chunk(u"第一步"_s), FakeAiResponse::chunk(u"打开文档"_s), "data: [DONE]\n\n" }, 150));
+        x.toReasons();
+        x.take(u"任务模糊，我不知道从何下手"_s);
+        QTRY_COMPARE(x.coach->planText(), u"第一步"_s);
+        x.coach.reset(); // the screen closes; the rest of the answer has nowhere to go
+        QTest::qWait(400);
+
+        // A task created after the screen closed is still saved.
+        x.f->backend.respond(u"POST"_s, u"/FocusItem/list"_s, 200, R"([{"id":42,"name":"写周报"}])", 200);
+        x.coach = std::make_unique<QuestionPageState>(x.f->todos);
+        x.take(u"不，我拖延的事项不在列表中"_s);
+        x.coach->setNewTaskName(u"写周报"_s);
+        x.take(u"确定"_s);
+        QVERIFY(x.coach->creating());
+        x.coach.reset();
+        QTRY_COMPARE(x.f->todos->todos().size(), 6);
+        QCOMPARE(x.requests(u"POST"_s, u"/FocusItem/setfocus"_s), 0);
+        QVERIFY(notices.shown().isEmpty());
     }
 
     void eachFocusPathStartsOneFocusAndOneReward_data()

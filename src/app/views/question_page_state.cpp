@@ -178,8 +178,18 @@ void QuestionPageState::startReframe()
         m_reframe->deleteLater();
     m_reframe = new TextBuffer(this);
     connect(m_reframe, &TextBuffer::textChanged, this, &QuestionPageState::onReframeGrew);
+    setReframeRunning(true);
     setPage(hardTaskView.toString());
-    AiHelper::ChatWithAI(m_reframe, reframePrompt(selectedName()));
+    runReframe(m_reframe, reframePrompt(selectedName()));
+}
+
+QCoro::Task<> QuestionPageState::runReframe(TextBuffer *buffer, QString prompt)
+{
+    const QPointer<QuestionPageState> self(this);
+    auto chat = AiHelper::ChatWithAI(buffer, std::move(prompt));
+    co_await chat;
+    if (self)
+        setReframeRunning(false);
 }
 
 void QuestionPageState::onReframeGrew()
@@ -230,6 +240,14 @@ void QuestionPageState::setPlanRunning(bool running)
         return;
     m_planRunning = running;
     Q_EMIT planRunningChanged();
+}
+
+void QuestionPageState::setReframeRunning(bool running)
+{
+    if (m_reframeRunning == running)
+        return;
+    m_reframeRunning = running;
+    Q_EMIT reframeRunningChanged();
 }
 
 QString QuestionPageState::aiDisplayText(const QString &answer)

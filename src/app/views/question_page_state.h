@@ -34,6 +34,8 @@ class QuestionPageState : public quendra::BasePageState
     Q_PROPERTY(quendra::TextBuffer *planBuffer READ planBuffer NOTIFY planTextChanged)
     /// The plan's request has not completed yet.
     Q_PROPERTY(bool planRunning READ planRunning NOTIFY planRunningChanged)
+    /// The reframing's request has not completed yet.
+    Q_PROPERTY(bool reframeRunning READ reframeRunning NOTIFY reframeRunningChanged)
 
 public:
     static constexpr QStringView questionView = u"QuestionView";
@@ -55,6 +57,7 @@ public:
     bool creating() const { return m_creating; }
     QString planText() const;
     bool planRunning() const { return m_planRunning; }
+    bool reframeRunning() const { return m_reframeRunning; }
     /// The task the dialogue is about; nullptr until one is chosen or created.
     TodoPtr selected() const { return m_selected; }
     /// The answer buffers of the plan and the reframing; nullptr until their request started.
@@ -75,6 +78,7 @@ Q_SIGNALS:
     void creatingChanged();
     void planTextChanged();
     void planRunningChanged();
+    void reframeRunningChanged();
 
 protected:
     Page buildPage() override;
@@ -87,11 +91,13 @@ private:
     void startPlan();
     QCoro::Task<> runPlan(TextBuffer *buffer, QString prompt);
     void startReframe();
+    QCoro::Task<> runReframe(TextBuffer *buffer, QString prompt);
     void onReframeGrew();
     QCoro::Task<> breathe();
     void enterFocus();
     void setCreating(bool creating);
     void setPlanRunning(bool running);
+    void setReframeRunning(bool running);
 
     TodoList m_openTasks;
     TodoPtr m_selected;
@@ -100,6 +106,7 @@ private:
     QPointer<TextBuffer> m_plan;
     bool m_planRunning = false;
     QPointer<TextBuffer> m_reframe;
+    bool m_reframeRunning = false;
     bool m_breathing = false;
     bool m_leaving = false;
 };

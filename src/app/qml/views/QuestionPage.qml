@@ -38,14 +38,38 @@ BasePage {
     Component {
         id: questionPage
 
-        QuestionLayout {
-            pageState: coach
-
-            OptionButtons {
-                objectName: "options"
-                anchors.bottom: parent.bottom
-                width: parent.width
+        Item {
+            QuestionLayout {
+                anchors.fill: parent
                 pageState: coach
+
+                OptionButtons {
+                    objectName: "options"
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    pageState: coach
+                }
+            }
+
+            // The reframing is still on its way and nothing of it has arrived.
+            Row {
+                objectName: "reframeWaiting"
+                spacing: 10
+                visible: coach.pageName === "HardTaskView2" && coach.reframeRunning && coach.questionText === ""
+
+                BusyIndicator {
+                    width: 24
+                    height: 24
+                    running: parent.visible
+                }
+
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "正在思考…"
+                    color: Theme.secondaryText
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                }
             }
         }
     }
