@@ -397,6 +397,14 @@ const std::pair<QStringView, QPainterPath (*)()> kIcons[] = {
         [] {
             return join({ calendar(), roundRect(7.5, 13, 4.5, 4.5, 1) });
         } },
+    { u"medical-case",
+        [] {
+            // A filled case with its handle, the cross cut out of it.
+            const QPainterPath cross
+                = join({ roundRect(10.8, 9.6, 2.4, 8.4, 0.6), roundRect(7.8, 12.6, 8.4, 2.4, 0.6) });
+            return join(
+                { roundRect(3, 7, 18, 13.5, 2.5).subtracted(cross), stroke(roundRect(8.5, 3.8, 7, 5, 1.5), 1.8) });
+        } },
     { u"star", [] { return soft(star()); } },
     { u"star-outline", [] { return stroke(star(), 1.8); } },
     { u"play",

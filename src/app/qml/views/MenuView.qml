@@ -30,8 +30,8 @@ Item {
                     "key": "coach",
                     "title": "拖延症主治医师",
                     "subtitle": "AI 情绪引导",
-                    "icon": "help-outline",
-                    "ready": false
+                    "icon": "medical-case",
+                    "ready": true
                 },
                 {
                     "key": "history",
@@ -82,6 +82,8 @@ Item {
             Navigator.push("UserInfoView");
         else if (key === "rewardPool")
             Navigator.push("RewardPoolTab");
+        else if (key === "coach")
+            Navigator.push("QuestionPage");
     }
 
     objectName: "menuView"
