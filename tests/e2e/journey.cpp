@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QPointer>
@@ -223,10 +224,17 @@ bool Journey::fail(const QString &message)
 
 bool Journey::waitUntil(const std::function<bool()> &condition, const QString &what, int timeoutMs)
 {
-    if (QTest::qWaitFor(condition, timeoutMs))
-        return true;
-    shot(u"failed"_s);
-    return fail(u"Timed out after %1 ms waiting for %2 (screen: %3)"_s.arg(timeoutMs).arg(what, screen()));
+    // Short qWait steps as QTRY_* takes them: QTest::qWaitFor's bare passes of the event loop
+    // leave the keyring's D-Bus replies undelivered here.
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            shot(u"failed"_s);
+            return fail(u"Timed out after %1 ms waiting for %2 (screen: %3)"_s.arg(timeoutMs).arg(what, screen()));
+        }
+        QTest::qWait(20);
+    }
+    return true;
 }
 
 bool Journey::waitForScreen(const QString &name, int timeoutMs)

@@ -96,7 +96,7 @@ public:
     bool press(int key);
     /// Signs in on the sign-in screen and waits for the home screen.
     bool signIn(const QString &user, const QString &password = QStringLiteral("s3cret-pw"));
-    /// Picks a page of the home screen by its tab: "start", "tasks", "rewards", "menu".
+    /// Picks a page of the home screen by its tab: "start", "tasks", "rewards", "more".
     bool openTab(const QString &key);
 
     /// Saves the window as NN-step.png in outputDir(), numbered in order.
