@@ -73,7 +73,7 @@ public:
 
     /// The screen on top of the navigation stack (inside the sign-in gate when that is the root).
     QString screen() const;
-    /// The shown, on-screen item named name; popups are searched first.
+    /// The topmost shown item named name (a popup counts by its content item); null when none.
     QQuickItem *find(const QString &name) const;
     /// Every shown item named name, topmost first (rows of a list, cards of a grid).
     QList<QQuickItem *> findAll(const QString &name) const;
@@ -87,7 +87,7 @@ public:
     bool waitForGone(const QString &name, int timeoutMs = kWaitMs);
     bool waitForText(const QString &name, const QString &text, int timeoutMs = kWaitMs);
 
-    /// A left click in the middle of the item, once it is shown and enabled.
+    /// A left click in the middle of the item, once it is shown, enabled and no longer moving.
     bool click(const QString &name);
     bool click(QQuickItem *item);
     /// Clicks the field and types text key by key; "\n" presses Return.
