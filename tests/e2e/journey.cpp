@@ -1,0 +1,398 @@
+#include "journey.h"
+
+#include "ai/ai_helper.h"
+#include "controllers/store_registry.h"
+#include "global_config.h"
+#include "my_app.h"
+#include "navigation/navigator.h"
+#include "notices/notice_queue.h"
+#include "platform/platform_registry.h"
+#include "services/keychain_credential_store.h"
+#include "services/qt_window_manager.h"
+#include "services/sqlite_preferences.h"
+#include "settings/app_settings.h"
+
+#include <QCoreApplication>
+#include <QCoroTask>
+#include <QDate>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickView>
+#include <QTest>
+#include <algorithm>
+#include <csignal>
+
+using namespace Qt::StringLiterals;
+
+namespace quendra::test {
+
+namespace {
+
+// Shown as the user sees it: visible all the way up, not faded out, its middle in the window.
+bool isShown(const QQuickItem *item, const QQuickWindow *window)
+{
+    if (!item->isVisible() || item->width() <= 0 || item->height() <= 0)
+        return false;
+    for (const QQuickItem *i = item; i; i = i->parentItem())
+        if (i->opacity() < 0.05)
+            return false;
+    const QPointF middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    return QRectF(QPointF(0, 0), window->size()).contains(middle);
+}
+
+// Depth first, the topmost child first (higher z, then later siblings), so popups and overlays
+// come before the screens beneath them. A popup is found by its content item.
+void collectShown(QQuickItem *root, const QString &name, const QQuickWindow *window, QList<QQuickItem *> &found)
+{
+    // A popup is no item: it counts as shown by its content, wherever the overlay put that.
+    for (QObject *child : root->children()) {
+        if (child->objectName() != name || qobject_cast<QQuickItem *>(child))
+            continue;
+        auto *content = child->property("contentItem").value<QQuickItem *>();
+        if (content && child->property("visible").toBool() && isShown(content, window))
+            found.append(content);
+    }
+    QList<QQuickItem *> children = root->childItems();
+    std::reverse(children.begin(), children.end());
+    std::stable_sort(children.begin(), children.end(), [](QQuickItem *a, QQuickItem *b) { return a->z() > b->z(); });
+    for (QQuickItem *child : std::as_const(children)) {
+        if (!child->isVisible())
+            continue;
+        if (child->objectName() == name && isShown(child, window))
+            found.append(child);
+        collectShown(child, name, window, found);
+    }
+}
+
+bool isWithin(const QQuickItem *item, const QQuickItem *ancestor)
+{
+    for (; item; item = item->parentItem())
+        if (item == ancestor)
+            return true;
+    return false;
+}
+
+} // namespace
+
+Journey::Journey(const QString &name)
+    : m_name(name)
+    , m_output(QStringLiteral(QUENDRA_E2E_OUTPUT_DIR) + u'/' + name)
+    , m_keyringService(u"quendra-e2e-"_s + QString::number(QCoreApplication::applicationPid()))
+{ }
+
+Journey::~Journey()
+{
+    holdServer(false);
+    // The desktop keyring outlives the test; leave nothing of ours in it.
+    startFresh();
+}
+
+bool Journey::setUp()
+{
+    QQuickStyle::setStyle(u"Basic"_s);
+    if (!m_data.isValid())
+        return fail(u"no temporary folder"_s);
+    if (!m_server.start())
+        return fail(m_server.error());
+    m_output.removeRecursively();
+    if (!m_output.mkpath(u"."_s))
+        return fail(u"cannot create "_s + m_output.path());
+    qInfo().noquote() << "Screenshots of" << m_name << "go to" << m_output.path();
+    return true;
+}
+
+void Journey::registerServices()
+{
+    auto &registry = PlatformRegistry::instance();
+    registry.clear();
+    m_prefs = std::make_unique<SqlitePreferences>(m_data.filePath(u"preferences-%1.db"_s.arg(m_machine)));
+    m_keyring = std::make_unique<KeychainCredentialStore>(m_keyringService);
+    m_windowManager = std::make_unique<QtWindowManager>(m_view.get());
+    registry.registerService(channel::tts, &m_tts);
+    registry.registerService(channel::preferences, m_prefs.get());
+    registry.registerService(channel::windowManager, m_windowManager.get());
+    registry.registerService(channel::credentials, m_keyring.get());
+}
+
+bool Journey::launch()
+{
+    quit();
+    // In the host's order: the window, the services, the settings, the root state, the screens.
+    m_view = std::make_unique<QQuickView>();
+    m_view->setTitle(u"Quendra"_s);
+    m_view->setColor(QColor(0xF9, 0xFB, 0xFE));
+    m_view->resize(420, 820);
+    registerServices();
+    QCoro::waitFor(AppSettings::instance().init());
+    InstallationSettings settings;
+    settings.backendUrl = m_server.url();
+    settings.minimaxUrl = m_ai.url(u"/minimax"_s);
+    settings.minimaxKey = u"mm-key"_s;
+    settings.arkUrl = m_ai.url(u"/ark"_s);
+    settings.arkKey = u"ark-key"_s;
+    settings.dashscopeUrl = m_ai.url(u"/dashscope"_s);
+    settings.dashscopeKey = u"ds-key"_s;
+    GlobalConfig::instance().setSettings(settings);
+    GlobalConfig::instance().setBackendUrl(m_server.url());
+    GlobalConfig::instance().setCurrentUser(std::nullopt);
+    AiHelper::reloadApiConfigs();
+
+    StoreRegistry::instance().clear();
+    m_app = std::make_unique<MyApp>(nullptr);
+    m_app->start();
+    m_view->engine()->addImportPath(u"qrc:/qt/qml"_s);
+    m_view->setResizeMode(QQuickView::SizeRootObjectToView);
+    m_view->setSource(QUrl(u"qrc:/qt/qml/Quendra/qml/Main.qml"_s));
+    if (m_view->status() != QQuickView::Ready) {
+        QStringList errors;
+        for (const QQmlError &error : m_view->errors())
+            errors.append(error.toString());
+        return fail(u"Main.qml did not load: "_s + errors.join(u'\n'));
+    }
+    m_view->show();
+    m_view->requestActivate();
+    if (!QTest::qWaitForWindowExposed(m_view.get()))
+        return fail(u"the window was never shown"_s);
+    return true;
+}
+
+void Journey::quit()
+{
+    if (!m_app && !m_view)
+        return;
+    m_view.reset();
+    NoticeQueue::instance().clear();
+    StoreRegistry::instance().clear();
+    m_app.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    PlatformRegistry::instance().clear();
+    m_windowManager.reset();
+    m_keyring.reset();
+    m_prefs.reset();
+}
+
+void Journey::startFresh()
+{
+    quit();
+    KeychainCredentialStore keyring(m_keyringService);
+    QCoro::waitFor(keyring.remove(u"token"_s));
+    ++m_machine;
+}
+
+QString Journey::screen() const
+{
+    QQuickItem *top = Navigator::instance().currentPage();
+    if (!top)
+        return {};
+    if (top->objectName() == u"signInGate"_s) {
+        auto *shown = top->property("item").value<QQuickItem *>();
+        return shown ? shown->objectName() : QString();
+    }
+    return top->objectName();
+}
+
+QQuickItem *Journey::find(const QString &name) const
+{
+    const QList<QQuickItem *> found = findAll(name);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+QList<QQuickItem *> Journey::findAll(const QString &name) const
+{
+    QList<QQuickItem *> found;
+    if (m_view)
+        collectShown(m_view->contentItem(), name, m_view.get(), found);
+    return found;
+}
+
+QString Journey::textOf(const QString &name) const
+{
+    QQuickItem *item = find(name);
+    return item ? item->property("text").toString() : QString();
+}
+
+bool Journey::fail(const QString &message)
+{
+    m_failure = message;
+    return false;
+}
+
+bool Journey::waitUntil(const std::function<bool()> &condition, const QString &what, int timeoutMs)
+{
+    // Short qWait steps as QTRY_* takes them: QTest::qWaitFor's bare passes of the event loop
+    // leave the keyring's D-Bus replies undelivered here.
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            shot(u"failed"_s);
+            return fail(u"Timed out after %1 ms waiting for %2 (screen: %3)"_s.arg(timeoutMs).arg(what, screen()));
+        }
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+bool Journey::waitForScreen(const QString &name, int timeoutMs)
+{
+    auto *stack = m_view ? m_view->rootObject()->findChild<QQuickItem *>(u"navigationStack"_s) : nullptr;
+    return waitUntil(
+        [&] { return screen() == name && stack && !stack->property("busy").toBool(); }, u"screen "_s + name, timeoutMs);
+}
+
+bool Journey::waitForItem(const QString &name, int timeoutMs)
+{
+    return waitUntil([&] { return find(name) != nullptr; }, name + u" to show"_s, timeoutMs);
+}
+
+bool Journey::waitForGone(const QString &name, int timeoutMs)
+{
+    return waitUntil([&] { return find(name) == nullptr; }, name + u" to go"_s, timeoutMs);
+}
+
+bool Journey::waitForText(const QString &name, const QString &text, int timeoutMs)
+{
+    if (waitUntil([&] { return textOf(name) == text; }, name, timeoutMs))
+        return true;
+    return fail(u"%1 reads \"%2\", not \"%3\" (screen: %4)"_s.arg(name, textOf(name), text, screen()));
+}
+
+bool Journey::click(const QString &name)
+{
+    return clickWhenStill([&] { return find(name); }, name);
+}
+
+bool Journey::click(QQuickItem *item)
+{
+    QPointer<QQuickItem> target(item);
+    return clickWhenStill([&] { return target.data(); }, item ? item->objectName() : u"nothing"_s);
+}
+
+bool Journey::clickWhenStill(const std::function<QQuickItem *()> &target, const QString &what)
+{
+    // Still for a few frames, so a sheet sliding in or a page turning is not clicked on the way.
+    QQuickItem *item = nullptr;
+    QPointF lastPosition;
+    QElapsedTimer still;
+    const auto atRest = [&] {
+        item = target();
+        if (!item || !item->isEnabled())
+            return false;
+        const QPointF position = item->mapToScene(QPointF(0, 0));
+        if (position != lastPosition || !still.isValid()) {
+            lastPosition = position;
+            still.start();
+        }
+        return still.elapsed() >= 80;
+    };
+    if (!waitUntil(atRest, what + u" to take a click"_s))
+        return false;
+    const QPoint middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mouseMove(m_view.get(), middle);
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, middle);
+    return true;
+}
+
+bool Journey::type(const QString &name, const QString &text)
+{
+    if (!click(name))
+        return false;
+    if (!waitUntil([&] { return isWithin(m_view->activeFocusItem(), find(name)); }, name + u" to take the keys"_s))
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'\n') {
+            QTest::keyClick(m_view.get(), Qt::Key_Return);
+            continue;
+        }
+        // A character beyond the BMP is one key press of two UTF-16 units.
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        i += length - 1;
+        const QChar c = character.at(0);
+        const auto key = c.isLetterOrNumber() && c.unicode() < 0x80 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, m_view.get(), key, character, Qt::NoModifier);
+    }
+    return true;
+}
+
+bool Journey::press(int key)
+{
+    if (!m_view)
+        return fail(u"no window"_s);
+    QTest::keyClick(m_view.get(), Qt::Key(key));
+    return true;
+}
+
+bool Journey::signIn(const QString &user, const QString &password)
+{
+    return waitForScreen(u"loginView"_s) && type(u"loginUserName"_s, user) && type(u"loginPassword"_s, password)
+        && click(u"loginButton"_s) && waitForScreen(u"homeView"_s);
+}
+
+bool Journey::openTab(const QString &key)
+{
+    const QString page = u"homePage_"_s + key;
+    if (!click(u"homeTab_"_s + key))
+        return false;
+    return waitUntil(
+        [&] {
+            QQuickItem *item = find(page);
+            return item && qAbs(item->mapToScene(QPointF(0, 0)).x()) < 0.5;
+        },
+        page + u" to settle"_s);
+}
+
+QString Journey::signUp(const QString &user, const QString &password)
+{
+    return api()->signUp(user, password);
+}
+
+bool Journey::addTasks(const QString &token, const QStringList &names)
+{
+    QJsonArray tasks;
+    for (const QString &name : names)
+        tasks.append(QJsonObject { { u"name"_s, name }, { u"id"_s, QJsonValue::Null }, { u"status"_s, 0 },
+            { u"level"_s, 2 }, { u"subtasks"_s, QJsonValue::Null } });
+    const int status = api()->post(u"/FocusItem/list"_s, toJson(tasks), token).status;
+    return status == 200 || fail(u"creating tasks answered %1"_s.arg(status));
+}
+
+void Journey::holdServer(bool held)
+{
+    ::kill(pid_t(m_server.process().processId()), held ? SIGSTOP : SIGCONT);
+}
+
+bool Journey::keyringHoldsToken() const
+{
+    KeychainCredentialStore keyring(m_keyringService);
+    const std::optional<QString> token = QCoro::waitFor(keyring.read(u"token"_s));
+    return token && !token->isEmpty() && !keyring.isMemoryOnly();
+}
+
+QString Journey::preference(const QString &key) const
+{
+    return m_prefs ? m_prefs->getString(key).value_or(QString()) : QString();
+}
+
+QJsonObject Journey::snapshot(const QString &user, const QString &password)
+{
+    auto client = api();
+    const QByteArray form = toJson(QJsonObject { { u"Username"_s, user }, { u"Password"_s, password } });
+    const QString token = client->send("POST", u"/login"_s, form, {}, false).object().value(u"token"_s).toString();
+    const QString today = QDate::currentDate().toString(u"yyyyMMdd"_s);
+    return client->get(u"/FocusItem/getmydataV2?TodayStr="_s + today, token).object();
+}
+
+void Journey::shot(const QString &step)
+{
+    if (!m_view)
+        return;
+    const QString file = m_output.filePath(u"%1-%2.png"_s.arg(++m_shots, 2, 10, QChar(u'0')).arg(step));
+    m_view->grabWindow().save(file);
+}
+
+} // namespace quendra::test

@@ -1,0 +1,111 @@
+#include "journey.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace quendra::test;
+
+/// Whose data a run shows: after a restart still signed in, and after one user signs out and
+/// another signs up.
+class JourneyAccounts : public QObject
+{
+    Q_OBJECT
+
+    Journey j { u"accounts"_s };
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY2(j.setUp(), qPrintable(j.failure())); }
+    void cleanup() { j.holdServer(false); }
+
+    void restartShowsTheCachedHomeThenTheFreshData()
+    {
+        const QString token = j.signUp(u"ana"_s, u"s3cret-pw"_s);
+        QVERIFY(!token.isEmpty());
+        STEP(addTasks(token, { u"📝 写周报"_s }));
+
+        STEP(launch());
+        STEP(signIn(u"ana"_s));
+        STEP(waitUntil([&] { return bubbles() == QStringList { u"📝"_s }; }, u"ana's task"_s));
+        STEP(waitUntil([&] { return j.preference(u"todo_data"_s).contains(u"写周报"_s); }, u"the home to be cached"_s));
+        j.shot(u"signed-in"_s);
+        QVERIFY2(j.keyringHoldsToken(), "needs an unlocked desktop keyring (./test.sh provides one)");
+        j.quit();
+
+        // Meanwhile another device adds a task; the server answers nothing until it is thawed.
+        STEP(addTasks(token, { u"📞 给妈妈打电话"_s }));
+        j.holdServer(true);
+        STEP(launch());
+        STEP(waitForScreen(u"homeView"_s));
+        STEP(waitUntil([&] { return bubbles() == QStringList { u"📝"_s }; }, u"the cached task"_s));
+        j.shot(u"cached-home"_s);
+        j.holdServer(false);
+        STEP(waitUntil([&] { return bubbles() == QStringList { u"📝"_s, u"📞"_s }; }, u"the fresh tasks"_s));
+        QCOMPARE(j.screen(), u"homeView"_s);
+        j.shot(u"fresh-home"_s);
+    }
+
+    void aSecondUserSeesNothingOfTheFirst()
+    {
+        const QString token = j.signUp(u"bo"_s, u"s3cret-pw"_s);
+        QVERIFY(!token.isEmpty());
+        STEP(addTasks(token, { u"🧹 打扫厨房"_s }));
+        QCOMPARE(j.api()->post(u"/Reward/points"_s, "20000", token).status, 200);
+
+        j.startFresh();
+        STEP(launch());
+        STEP(signIn(u"bo"_s));
+        STEP(waitUntil([&] { return bubbles() == QStringList { u"🧹"_s }; }, u"bo's task"_s));
+        STEP(openTab(u"more"_s));
+        STEP(click(u"menuEntry_profile"_s));
+        STEP(waitForScreen(u"userInfoView"_s));
+        j.shot(u"profile"_s);
+        STEP(click(u"signOutButton"_s));
+        STEP(waitForScreen(u"loginView"_s));
+        QCOMPARE(j.textOf(u"loginUserName"_s), QString());
+        QVERIFY(!j.keyringHoldsToken());
+        j.shot(u"signed-out"_s);
+
+        STEP(click(u"openRegisterAction"_s));
+        STEP(waitForScreen(u"registerView"_s));
+        STEP(type(u"registerUserName"_s, u"cai"_s));
+        STEP(type(u"registerPassword"_s, u"other-pw"_s));
+        STEP(type(u"registerConfirmation"_s, u"other-pw"_s));
+        STEP(click(u"registerButton"_s));
+        STEP(waitForScreen(u"loginView"_s));
+        STEP(signIn(u"cai"_s, u"other-pw"_s));
+        STEP(openTab(u"start"_s));
+        STEP(waitForItem(u"startEmptyState"_s));
+        QVERIFY(bubbles().isEmpty());
+        j.shot(u"second-user-start"_s);
+        STEP(openTab(u"tasks"_s));
+        STEP(waitForItem(u"emptyCard"_s));
+        QVERIFY(!j.find(u"todoListItem"_s));
+        j.shot(u"second-user-tasks"_s);
+        STEP(openTab(u"rewards"_s));
+        STEP(waitForText(u"gachaPoints"_s, u"当前 0 pts"_s));
+        j.shot(u"second-user-rewards"_s);
+
+        // Nor does the next start bring the first user's data back.
+        j.quit();
+        STEP(launch());
+        STEP(waitForScreen(u"homeView"_s));
+        STEP(openTab(u"start"_s));
+        STEP(waitForItem(u"startEmptyState"_s));
+        QVERIFY(!j.preference(u"todo_data"_s).contains(u"打扫厨房"_s));
+    }
+
+private:
+    /// The emojis of the start page's bubbles, sorted.
+    QStringList bubbles() const
+    {
+        QStringList emojis;
+        for (QQuickItem *b : j.findAll(u"taskBubble"_s))
+            emojis.append(b->property("emoji").toString());
+        emojis.sort();
+        return emojis;
+    }
+};
+
+QTEST_MAIN(JourneyAccounts)
+#include "journey_accounts.moc"
