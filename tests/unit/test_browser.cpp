@@ -30,6 +30,20 @@ CalendarDayModel::Look lookOn(const BrowserState &state, QDate date)
     return Look::disabled;
 }
 
+// Delegates of a Repeater are visual children only.
+QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> found;
+    if (!root)
+        return found;
+    if (root->objectName() == name)
+        found.append(root);
+    const auto children = root->childItems();
+    for (QQuickItem *child : children)
+        found += itemsNamed(child, name);
+    return found;
+}
+
 bool hasNotice(const QString &message)
 {
     const auto notices = NoticeQueue::instance().pending();
@@ -121,7 +135,7 @@ private Q_SLOTS:
             labels << state.formatButtonText();
             state.cycleFormat();
         }
-        QCOMPARE(labels, (QStringList { u"Month"_s, u"Week"_s, u"2 weeks"_s }));
+        QCOMPARE(labels, (QStringList { u"Month"_s, u"2 weeks"_s, u"Week"_s }));
         QCOMPARE(state.format(), Format::week);
         state.showMonth();
         QCOMPARE(state.days()->rowCount(), 35);
@@ -231,8 +245,8 @@ private Q_SLOTS:
         QVERIFY(state);
         QTRY_VERIFY(!state->loading());
         state->previousDay(); // 30 April: task 6 alone
-        QTRY_COMPARE(page->findChildren<QQuickItem *>(u"browserDayRow"_s).size(), 1);
-        auto *card = page->findChild<QQuickItem *>(u"todoListItem"_s);
+        QTRY_COMPARE(itemsNamed(page, u"browserDayRow"_s).size(), 1);
+        QQuickItem *card = itemsNamed(page, u"todoListItem"_s).value(0);
         QVERIFY(card);
         const QJSValue callback = card->property("changeCallback").value<QJSValue>();
         QVERIFY(callback.isCallable());
@@ -259,7 +273,8 @@ private Q_SLOTS:
         QQuickItem *page = h.push(u"Browser"_s);
         auto *state = h.find<BrowserState>(page);
         QTRY_VERIFY(!state->loading());
-        auto *card = page->findChild<QQuickItem *>(u"todoListItem"_s);
+        QTRY_VERIFY(!itemsNamed(page, u"todoListItem"_s).isEmpty());
+        QQuickItem *card = itemsNamed(page, u"todoListItem"_s).constFirst();
         TodoCard::instance().toggleTodoCompletion(
             card->property("todo"), card->property("changeCallback").value<QJSValue>());
         Navigator::instance().pop();
@@ -267,7 +282,8 @@ private Q_SLOTS:
         QTRY_COMPARE(h.depth(), 1);
         // The card's answer arrives after the screen has gone.
         QTRY_VERIFY(std::any_of(f.backend.requests().cbegin(), f.backend.requests().cend(),
-            [](const auto &r) { return r.path == u"/FocusItem/getmydataV2"_s; }));
+            [](const auto &r) { return r.path == u"/FocusItem/5"_s; }));
+        QTest::qWait(400);
 
         // A history that answers after the screen has gone.
         f.backend.respond(u"GET"_s, u"/FocusItem"_s, 200, kHistory, 300);

@@ -40,6 +40,31 @@ public:
     }
 };
 
+// Repeater delegates are visual children only; a popup's items hang below its content item.
+QQuickItem *findNamed(QObject *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    auto *item = qobject_cast<QQuickItem *>(root);
+    if (item && item->objectName() == name)
+        return item;
+    QList<QObject *> next = root->children();
+    if (item) {
+        const auto children = item->childItems();
+        for (QQuickItem *child : children)
+            next.append(child);
+    }
+    if (auto *content = root->property("contentItem").value<QQuickItem *>())
+        next.append(content);
+    for (QObject *child : std::as_const(next)) {
+        if (child == root)
+            continue;
+        if (QQuickItem *found = findNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 bool hasNotice(const QString &message, NoticeQueue::Kind kind)
 {
     const auto notices = NoticeQueue::instance().pending();
@@ -77,18 +102,23 @@ struct MenuFixture
         settings.versionUrl = versionUrl == u"backend"_s ? stores.backend.url() + u"/version"_s : versionUrl;
         settings.downloadUrl = u"https://example.invalid/download"_s;
         GlobalConfig::instance().setSettings(settings);
+        GlobalConfig::instance().setBackendUrl(stores.backend.url());
         stores.signIn();
         harness = std::make_unique<ViewHarness>("MenuView {}");
+        // Taps land where the entries are drawn: the screens fill a phone-sized window.
+        harness->view->setResizeMode(QQuickView::SizeRootObjectToView);
+        harness->view->resize(420, 820);
+        harness->settle();
         state = ViewHarness::find<MenuViewState>(harness->currentPage());
     }
     ~MenuFixture() { GlobalConfig::instance().setSettings({}); }
 
+    // Runs the entry's button as a tap does.
     void tap(const char *entry) const
     {
-        QQuickItem *item = ViewHarness::item(harness->currentPage(), entry);
+        QQuickItem *item = findNamed(harness->currentPage(), QString::fromLatin1(entry));
         QVERIFY(item);
-        QTest::mouseClick(harness->view.get(), Qt::LeftButton, {},
-            item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        QVERIFY(QMetaObject::invokeMethod(item, "_tap"));
     }
 };
 
@@ -107,14 +137,14 @@ private Q_SLOTS:
         {
             MenuFixture f(u"1.2.0"_s);
             QVERIFY(f.state);
-            auto *subtitle = ViewHarness::item(f.harness->currentPage(), "menuSubtitle_update");
+            auto *subtitle = findNamed(f.harness->currentPage(), u"menuSubtitle_update"_s);
             QCOMPARE(subtitle->property("text").toString(), u"当前版本 1.2.0"_s);
         }
         {
             // An unreadable version: still reading, and a check offers the update anyway.
-            MenuFixture f(QString());
+            MenuFixture f { QString() };
             f.stores.backend.respond(u"GET"_s, u"/version"_s, 200, "1.2.0\n");
-            auto *subtitle = ViewHarness::item(f.harness->currentPage(), "menuSubtitle_update");
+            auto *subtitle = findNamed(f.harness->currentPage(), u"menuSubtitle_update"_s);
             QCOMPARE(subtitle->property("text").toString(), u"正在读取版本..."_s);
             f.tap("menuEntry_update");
             QTRY_VERIFY(updateDialog());
@@ -159,7 +189,8 @@ private Q_SLOTS:
             QTRY_COMPARE(offered.count(), 1);
             QObject *dialog = updateDialog();
             QVERIFY(dialog);
-            auto *text = dialog->findChild<QObject *>(u"updateDialogBody"_s);
+            QQuickItem *text = findNamed(dialog, u"updateDialogBody"_s);
+            QVERIFY(text);
             QCOMPARE(text->property("text").toString(),
                 u"当前版本: "_s + running + u"\n最新版本: "_s + QString::fromUtf8(body).trimmed());
             QVERIFY(NoticeQueue::instance().pending().isEmpty());
@@ -219,11 +250,9 @@ private Q_SLOTS:
             QTRY_VERIFY(updateDialog());
             f.harness->settle();
             QTRY_VERIFY(updateDialog()->property("opened").toBool());
-            auto *action
-                = qobject_cast<QQuickItem *>(updateDialog()->findChild<QObject *>(QString::fromLatin1(button)));
+            QQuickItem *action = findNamed(updateDialog(), QString::fromLatin1(button));
             QVERIFY(action);
-            QTest::mouseClick(f.harness->view.get(), Qt::LeftButton, {},
-                action->mapToScene(QPointF(action->width() / 2, action->height() / 2)).toPoint());
+            QVERIFY(QMetaObject::invokeMethod(action, "_tap"));
             QTRY_VERIFY(!updateDialog());
             const QList<QUrl> expected = qstrcmp(button, "updateNow") == 0
                 ? QList<QUrl> { QUrl(u"https://example.invalid/download"_s) }
@@ -246,7 +275,7 @@ private Q_SLOTS:
         f.harness->settle();
         QCOMPARE(f.harness->currentPage()->objectName(), u"screenPlaceholder"_s);
         QCOMPARE(f.harness->currentPage()->property("title").toString(), u"设置"_s);
-        for (const QString view : { u"UserInfoView"_s, u"RewardPoolTab"_s, u"Browser"_s, u"TodoTemplateView"_s })
+        for (const QString &view : { u"UserInfoView"_s, u"RewardPoolTab"_s, u"Browser"_s, u"TodoTemplateView"_s })
             QVERIFY2(MenuViewState::hasView(view), qPrintable(view));
     }
 

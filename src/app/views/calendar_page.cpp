@@ -49,7 +49,10 @@ QDate CalendarPage::step(Format format, QDate focused, int direction)
         moved = focused.addDays(7 * direction);
         break;
     }
-    const CalendarPage page = of(format, moved);
+    // A month is reachable when its own days meet the range; the neighbouring days its page
+    // shows do not count.
+    const CalendarPage page
+        = format == Format::month ? CalendarPage { moved, moved.addMonths(1).addDays(-1) } : of(format, moved);
     if (page.last < firstDay() || page.first > lastDay())
         return focused;
     if (moved < firstDay())
