@@ -261,6 +261,30 @@ private Q_SLOTS:
         TodoCard::instance().setStores(nullptr, nullptr);
     }
 
+    void topBarArrowsAndCellsAnswerClicks()
+    {
+        StoreFixture f;
+        f.signIn();
+        f.backend.respond(u"GET"_s, u"/FocusItem"_s, 200, kHistory);
+        ViewHarness h("Item {}");
+        h.view->setResizeMode(QQuickView::SizeRootObjectToView);
+        h.view->resize(420, 820);
+        QQuickItem *page = h.push(u"Browser"_s);
+        auto *state = h.find<BrowserState>(page);
+        QTRY_VERIFY(!state->loading());
+        const auto click = [&](const QString &name) {
+            QQuickItem *item = itemsNamed(page, name).value(0);
+            QVERIFY(item);
+            QTest::mouseClick(h.view.get(), Qt::LeftButton, {},
+                item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        };
+        click(u"browserPreviousDay"_s);
+        QTRY_COMPARE(state->selectedDay(), day("2024-04-30"));
+        click(u"calendarDay_2024-04-29"_s);
+        QTRY_COMPARE(state->selectedDay(), day("2024-04-29"));
+        QCOMPARE(h.depth(), 2);
+    }
+
     void leavingWhileWorkRunsIsHarmless()
     {
         StoreFixture f;
