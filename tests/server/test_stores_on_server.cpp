@@ -110,7 +110,7 @@ private Q_SLOTS:
         QCOMPARE(f.rewards->rewardItems().size(), 1);
         QCOMPARE(GlobalConfig::instance().currentUser()->name, u"amy"_s);
         QVERIFY(!f.prefs.values.value(u"todo_data"_s).toString().contains(u"s3cret"_s));
-        QCOMPARE(QCoro::waitFor(f.todos->getCompletedTodos()).size(), 1);
+        QCOMPARE(QCoro::waitFor(f.todos->getCompletedTodos()).value_or(TodoList()).size(), 1);
 
         QVERIFY(QCoro::waitFor(f.auth->updateUserDescription(u"夜猫子"_s)));
         QCOMPARE(GlobalConfig::instance().currentUser()->description, u"夜猫子"_s);

@@ -221,11 +221,12 @@ QCoro::Task<bool> TodoController::setFocusTodo(qint64 id)
     co_return true;
 }
 
-QCoro::Task<TodoList> TodoController::getCompletedTodos()
+QCoro::Task<std::optional<TodoList>> TodoController::getCompletedTodos()
 {
-    // The calendar waits for a list; a failed exchange shows as an empty history.
     auto request = BackendClient::instance().call(api::getCompletedTodos);
     auto result = co_await request;
+    if (result.isNetworkFailure())
+        co_return std::nullopt;
     co_return result.value.value_or(TodoList());
 }
 

@@ -97,7 +97,9 @@ public:
     /// from the bottom task up).
     QCoro::Task<bool> updateIndex(QList<QPair<qint64, int>> indices);
     QCoro::Task<bool> setFocusTodo(qint64 id);
-    QCoro::Task<TodoList> getCompletedTodos();
+    /// The completed-task history: empty when the backend refuses it, nullopt when no answer
+    /// came (the caller tells the user).
+    QCoro::Task<std::optional<TodoList>> getCompletedTodos();
 
     // Completion rewards
     /// Completes the task, pays the task reward by level and combo; always true.

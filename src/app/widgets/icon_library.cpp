@@ -405,6 +405,31 @@ const std::pair<QStringView, QPainterPath (*)()> kIcons[] = {
             return join(
                 { roundRect(3, 7, 18, 13.5, 2.5).subtracted(cross), stroke(roundRect(8.5, 3.8, 7, 5, 1.5), 1.8) });
         } },
+    { u"calendar-month",
+        [] {
+            return join({ calendar(), circle(8, 13.6, 1.1), circle(12, 13.6, 1.1), circle(16, 13.6, 1.1),
+                circle(8, 17.2, 1.1), circle(12, 17.2, 1.1), circle(16, 17.2, 1.1) });
+        } },
+    { u"view-day",
+        [] {
+            return join({ line(4, 4.5, 20, 4.5), stroke(roundRect(4, 8.5, 16, 7, 1.8)), line(4, 19.5, 20, 19.5) });
+        } },
+    { u"pool",
+        [] {
+            QPainterPath waves;
+            for (const qreal y : { 15.0, 19.5 }) {
+                waves.moveTo(3, y);
+                for (int i = 0; i < 3; ++i)
+                    waves.cubicTo(4.5 + i * 6, y - 2, 6 + i * 6, y + 2, 9 + i * 6, y);
+            }
+            return join({ stroke(waves, 1.9), line(9, 4, 9, 12), line(15, 4, 15, 12), line(9, 7, 15, 7),
+                line(9, 10.5, 15, 10.5) });
+        } },
+    { u"download",
+        [] {
+            return join({ stroke(polyline({ { 4, 14 }, { 4, 19.5 }, { 20, 19.5 }, { 20, 14 } })), line(12, 4, 12, 14.5),
+                stroke(polyline({ { 8, 10.5 }, { 12, 14.5 }, { 16, 10.5 } })) });
+        } },
     { u"star", [] { return soft(star()); } },
     { u"star-outline", [] { return stroke(star(), 1.8); } },
     { u"play",

@@ -3,42 +3,42 @@ import QtQuick
 import QtQuick.Controls
 import Quendra
 
-// Stand-in for the "more" page until it arrives: its two sections with every entry, of which
-// only "个人信息" and "奖励池管理" work yet; the others are marked as coming.
+// The "more" page: entries that open the side screens, and the update check.
 Item {
     id: menu
 
+    readonly property alias menuState: menuState
     readonly property var sections: [
         {
             "title": "快捷入口",
             "entries": [
                 {
                     "key": "profile",
+                    "view": "UserInfoView",
                     "title": "个人信息",
                     "subtitle": "查看账户资料",
-                    "icon": "person",
-                    "ready": true
+                    "icon": "person"
                 },
                 {
                     "key": "rewardPool",
+                    "view": "RewardPoolTab",
                     "title": "奖励池管理",
                     "subtitle": "编辑奖励内容",
-                    "icon": "gift",
-                    "ready": true
+                    "icon": "pool"
                 },
                 {
                     "key": "coach",
+                    "view": "QuestionPage",
                     "title": "拖延症主治医师",
                     "subtitle": "AI 情绪引导",
-                    "icon": "medical-case",
-                    "ready": true
+                    "icon": "medical-case"
                 },
                 {
                     "key": "history",
+                    "view": "Browser",
                     "title": "已完成的任务",
                     "subtitle": "查看历史完成记录",
-                    "icon": "calendar",
-                    "ready": false
+                    "icon": "calendar-month"
                 }
             ]
         },
@@ -47,46 +47,50 @@ Item {
             "entries": [
                 {
                     "key": "templates",
+                    "view": "TodoTemplateView",
                     "title": "任务模板",
                     "subtitle": "管理常用模板",
-                    "icon": "list",
-                    "ready": false
+                    "icon": "list"
                 },
                 {
                     "key": "tips",
+                    "view": "TipEditView",
                     "title": "管理小贴士",
                     "subtitle": "编辑激励提示内容",
-                    "icon": "lightbulb",
-                    "ready": false
+                    "icon": "lightbulb"
                 },
                 {
                     "key": "settings",
+                    "view": "SettingView",
                     "title": "设置",
                     "subtitle": "应用偏好与配置",
-                    "icon": "settings",
-                    "ready": false
+                    "icon": "settings"
                 },
                 {
                     "key": "update",
+                    "view": "",
                     "title": "检查更新",
-                    "subtitle": Qt.application.version ? "当前版本 " + Qt.application.version : "正在读取版本...",
-                    "icon": "save",
-                    "ready": false
+                    "subtitle": menuState.versionSubtitle,
+                    "icon": "download"
                 }
             ]
         }
     ]
 
-    function _open(key) {
-        if (key === "profile")
-            Navigator.push("UserInfoView");
-        else if (key === "rewardPool")
-            Navigator.push("RewardPoolTab");
-        else if (key === "coach")
-            Navigator.push("QuestionPage");
+    function _run(entry) {
+        if (entry.view === "")
+            menuState.checkVersion();
+        else
+            menuState.open(entry.view, entry.title);
     }
 
     objectName: "menuView"
+
+    MenuViewState {
+        id: menuState
+
+        store: TodoController
+    }
 
     Flickable {
         id: scroll
@@ -139,12 +143,11 @@ Item {
                             width: section.width
                             radius: 16
                             padding: 14
-                            tapAction: modelData.ready ? () => menu._open(entry.modelData.key) : null
+                            tapAction: () => menu._run(entry.modelData)
 
                             Item {
                                 width: parent.width
                                 implicitHeight: 44
-                                opacity: entry.modelData.ready ? 1 : 0.55
 
                                 Rectangle {
                                     id: iconBox
@@ -168,54 +171,40 @@ Item {
                                 Column {
                                     anchors.left: iconBox.right
                                     anchors.leftMargin: 14
-                                    anchors.right: trailing.left
+                                    anchors.right: chevron.left
                                     anchors.rightMargin: 8
                                     anchors.verticalCenter: parent.verticalCenter
                                     spacing: 2
 
                                     Text {
+                                        width: parent.width
                                         text: entry.modelData.title
                                         color: Theme.mainText
                                         font.family: Theme.fontFamily
                                         font.pixelSize: 15
                                         font.weight: Font.Bold
+                                        elide: Text.ElideRight
                                     }
 
                                     Text {
+                                        objectName: "menuSubtitle_" + entry.modelData.key
+                                        width: parent.width
                                         text: entry.modelData.subtitle
                                         color: Theme.secondaryText
                                         font.family: Theme.fontFamily
                                         font.pixelSize: 12
+                                        elide: Text.ElideRight
                                     }
                                 }
 
-                                Item {
-                                    id: trailing
+                                NeoIcon {
+                                    id: chevron
 
                                     anchors.right: parent.right
                                     anchors.verticalCenter: parent.verticalCenter
-                                    width: entry.modelData.ready ? chevron.width : soon.implicitWidth
-                                    height: parent.height
-
-                                    NeoIcon {
-                                        id: chevron
-
-                                        anchors.right: parent.right
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        name: "chevron-right"
-                                        size: 20
-                                        color: Theme.secondaryText
-                                        visible: entry.modelData.ready
-                                    }
-
-                                    NeoTag {
-                                        id: soon
-
-                                        anchors.right: parent.right
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        text: "开发中"
-                                        visible: !entry.modelData.ready
-                                    }
+                                    name: "chevron-right"
+                                    size: 20
+                                    color: Theme.secondaryText
                                 }
                             }
                         }
