@@ -50,21 +50,21 @@ Item {
                     "title": "任务模板",
                     "subtitle": "管理常用模板",
                     "icon": "list",
-                    "ready": false
+                    "ready": true
                 },
                 {
                     "key": "tips",
                     "title": "管理小贴士",
                     "subtitle": "编辑激励提示内容",
                     "icon": "lightbulb",
-                    "ready": false
+                    "ready": true
                 },
                 {
                     "key": "settings",
                     "title": "设置",
                     "subtitle": "应用偏好与配置",
                     "icon": "settings",
-                    "ready": false
+                    "ready": true
                 },
                 {
                     "key": "update",
@@ -82,6 +82,12 @@ Item {
             Navigator.push("UserInfoView");
         else if (key === "rewardPool")
             Navigator.push("RewardPoolTab");
+        else if (key === "templates")
+            Navigator.push("TodoTemplateView");
+        else if (key === "tips")
+            Navigator.push("TipEditView");
+        else if (key === "settings")
+            Navigator.push("SettingView");
     }
 
     objectName: "menuView"
