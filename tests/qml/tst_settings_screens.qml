@@ -64,10 +64,11 @@ TestCase {
         return page;
     }
 
-    function openedLayer(objectName) {
+    // The screens' sheets belong to their page.
+    function openedLayer(page, objectName) {
         let layer = null;
         tryVerify(() => {
-                layer = findChild(Navigator.overlayLayer, objectName);
+                layer = findChild(page, objectName);
                 return layer !== null && layer.opened;
             }, 3000, objectName + " opens");
         return layer;
@@ -155,7 +156,7 @@ TestCase {
         TestStores.loadSnapshot("[]", "[]", "[]");
         const page = openScreen("TodoTemplateView");
         mouseClick(findChild(page, "templateAddButton"));
-        const sheet = openedLayer("templateEditSheet");
+        const sheet = openedLayer(page, "templateEditSheet");
         compare(sheet.title, "新建模板");
         mouseClick(findChild(sheet.contentItem, "templateLevel3"));
         keyClick(Qt.Key_A);
@@ -175,7 +176,7 @@ TestCase {
                     }]));
         const page = openScreen("TipEditView");
         mouseClick(findChild(page, "tipCard_0"));
-        const sheet = openedLayer("tipEditSheet");
+        const sheet = openedLayer(page, "tipEditSheet");
         compare(sheet.title, "编辑贴士");
         const confirmation = findChild(sheet.contentItem, "tipConfirmationField");
         compare(confirmation.text, "好");

@@ -16,7 +16,7 @@ SettingSection {
     }
 
     Repeater {
-        model: aiState.services
+        model: aiState.services // qmllint disable type
 
         delegate: Column {
             id: service

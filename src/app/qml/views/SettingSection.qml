@@ -1,7 +1,7 @@
 import QtQuick
 import Quendra
 
-// A titled card of the settings screen; its rows go inside, divided by SettingSection.Divider.
+// A titled card of the settings screen; its rows go inside, divided by SettingDivider.
 Column {
     id: section
 
@@ -9,63 +9,6 @@ Column {
     property string title
 
     spacing: 8
-
-    component Divider: Rectangle {
-        width: parent ? parent.width : 0
-        height: 1
-        color: Theme.border
-    }
-
-    component SwitchRow: Item {
-        id: row
-
-        property string title
-        property string subtitle
-        property bool checked
-        property alias switchObjectName: toggle.objectName
-
-        signal toggled(bool on)
-
-        width: parent ? parent.width : 0
-        implicitHeight: Math.max(texts.implicitHeight, toggle.implicitHeight) + 24
-
-        Column {
-            id: texts
-
-            anchors.left: parent.left
-            anchors.right: toggle.left
-            anchors.rightMargin: 12
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 3
-
-            Text {
-                width: parent.width
-                text: row.title
-                color: Theme.mainText
-                font.family: Theme.fontFamily
-                font.pixelSize: 15
-                font.weight: Font.Medium
-            }
-
-            Text {
-                width: parent.width
-                text: row.subtitle
-                wrapMode: Text.Wrap
-                color: Theme.secondaryText
-                font.family: Theme.fontFamily
-                font.pixelSize: 12
-            }
-        }
-
-        NeoSwitch {
-            id: toggle
-
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            checked: row.checked
-            onToggled: row.toggled(checked)
-        }
-    }
 
     Text {
         leftPadding: 4

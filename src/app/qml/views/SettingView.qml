@@ -82,31 +82,31 @@ Item {
                 width: parent.width
                 title: "专注与反馈"
 
-                SettingSection.SwitchRow {
+                SettingSwitchRow {
                     switchObjectName: "switchVibration"
                     title: "震动反馈"
                     subtitle: "完成任务或操作时的触感反馈"
                     checked: AppSettings.vibrationEnabled
                     onToggled: on => settingState.setVibrationEnabled(on)
                 }
-                SettingSection.Divider {}
-                SettingSection.SwitchRow {
+                SettingDivider {}
+                SettingSwitchRow {
                     switchObjectName: "switchConfetti"
                     title: "礼花效果"
                     subtitle: "完成任务时的视觉庆祝特效"
                     checked: AppSettings.confettiEnabled
                     onToggled: on => settingState.setConfettiEnabled(on)
                 }
-                SettingSection.Divider {}
-                SettingSection.SwitchRow {
+                SettingDivider {}
+                SettingSwitchRow {
                     switchObjectName: "switchAutoRead"
                     title: "自动朗读任务"
                     subtitle: "进入专注模式时自动播报任务名称"
                     checked: AppSettings.autoReadTask
                     onToggled: on => settingState.setAutoReadTask(on)
                 }
-                SettingSection.Divider {}
-                SettingSection.SwitchRow {
+                SettingDivider {}
+                SettingSwitchRow {
                     switchObjectName: "switchMinimal"
                     title: "极简模式"
                     subtitle: "隐藏启动标签，首页默认显示清单"
@@ -119,17 +119,17 @@ Item {
                 width: parent.width
                 title: "仪表盘显示"
 
-                SettingSection.SwitchRow {
+                SettingSwitchRow {
                     switchObjectName: "switchShowTimer"
                     title: "时间点工具"
                     subtitle: "显示当前时间"
                     checked: AppSettings.showTimer
                     onToggled: on => settingState.setShowTimer(on)
                 }
-                SettingSection.Divider {
+                SettingDivider {
                     visible: AppSettings.showTimer
                 }
-                SettingSection.SwitchRow {
+                SettingSwitchRow {
                     objectName: "row24Hours"
                     switchObjectName: "switch24Hours"
                     visible: AppSettings.showTimer
@@ -138,15 +138,15 @@ Item {
                     checked: AppSettings.showTimer24Hours
                     onToggled: on => settingState.setShowTimer24Hours(on)
                 }
-                SettingSection.Divider {}
-                SettingSection.SwitchRow {
+                SettingDivider {}
+                SettingSwitchRow {
                     switchObjectName: "switchHourCount"
                     title: "每小时完成统计"
                     subtitle: "显示每小时完成任务数的小组件"
                     checked: AppSettings.showHourCount
                     onToggled: on => settingState.setShowHourCount(on)
                 }
-                SettingSection.Divider {}
+                SettingDivider {}
                 Column {
                     width: parent.width
                     topPadding: 12

@@ -119,90 +119,98 @@ Item {
 
         ScrollBar.vertical: ScrollBar {}
 
-        delegate: NeoButton {
+        // A plain root: the button's own "content" property would hide the role of that name.
+        delegate: Item {
             id: card
 
             required property var content
             required property var confirmation
             required property int index
 
-            objectName: "tipCard_" + index
             width: list.width
-            radius: 16
-            padding: 16
-            tapAction: () => editorState._showEditDialog(card.index)
+            height: cardButton.height
 
-            Item {
+            NeoButton {
+                id: cardButton
+
+                objectName: "tipCard_" + card.index
                 width: parent.width
-                implicitHeight: Math.max(texts.implicitHeight, 40)
+                radius: 16
+                padding: 16
+                tapAction: () => editorState._showEditDialog(card.index)
 
-                Column {
-                    id: texts
+                Item {
+                    width: parent ? parent.width : 0
+                    implicitHeight: Math.max(texts.implicitHeight, 40)
 
-                    anchors.left: parent.left
-                    anchors.right: remove.left
-                    anchors.rightMargin: 12
-                    anchors.verticalCenter: parent.verticalCenter
-                    spacing: 10
+                    Column {
+                        id: texts
 
-                    Text {
-                        width: parent.width
-                        text: card.content ?? ""
-                        wrapMode: Text.Wrap
-                        color: Theme.mainText
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 15
-                        font.weight: Font.Bold
-                    }
+                        anchors.left: parent.left
+                        anchors.right: remove.left
+                        anchors.rightMargin: 12
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 10
 
-                    Rectangle {
-                        objectName: "tipConfirmationPill"
-                        width: pill.implicitWidth + 20
-                        height: 26
-                        radius: 13
-                        color: "#EAF2FB"
+                        Text {
+                            width: parent.width
+                            text: card.content ?? ""
+                            wrapMode: Text.Wrap
+                            color: Theme.mainText
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 15
+                            font.weight: Font.Bold
+                        }
 
-                        Row {
-                            id: pill
+                        Rectangle {
+                            objectName: "tipConfirmationPill"
+                            width: pill.implicitWidth + 20
+                            height: 26
+                            radius: 13
+                            color: "#EAF2FB"
 
-                            anchors.centerIn: parent
-                            spacing: 4
+                            Row {
+                                id: pill
 
-                            NeoIcon {
-                                anchors.verticalCenter: parent.verticalCenter
-                                name: "check"
-                                size: 14
-                                color: Theme.accent
-                            }
+                                anchors.centerIn: parent
+                                spacing: 4
 
-                            Text {
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: card.confirmation ?? ""
-                                color: Theme.accent
-                                font.family: Theme.fontFamily
-                                font.pixelSize: 12
-                                font.weight: Font.Medium
+                                NeoIcon {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    name: "check"
+                                    size: 14
+                                    color: Theme.accent
+                                }
+
+                                Text {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: card.confirmation ?? ""
+                                    color: Theme.accent
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: 12
+                                    font.weight: Font.Medium
+                                }
                             }
                         }
                     }
-                }
 
-                NeoIconButton {
-                    id: remove
+                    NeoIconButton {
+                        id: remove
 
-                    objectName: "tipDelete"
-                    anchors.right: parent.right
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 36
-                    height: 36
-                    padding: 0
-                    iconSize: 20
-                    icon: "delete-outline"
-                    iconColor: Theme.error
-                    color: "transparent"
-                    borderColor: "transparent"
-                    shadow: false
-                    tapAction: () => editorState.startDelete(card.index)
+                        objectName: "tipDelete"
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 36
+                        height: 36
+                        padding: 0
+                        iconSize: 20
+                        icon: "delete-outline"
+                        iconColor: Theme.error
+                        color: "transparent"
+                        borderColor: "transparent"
+                        shadow: false
+                        tapAction: () => editorState.startDelete(card.index)
+                    }
                 }
             }
         }

@@ -95,7 +95,7 @@ Item {
                 }
 
                 Text {
-                    objectName: "tipsViewContent"
+                    objectName: card.current ? "tipsViewContent" : ""
                     width: parent.width
                     text: card.tipText
                     wrapMode: Text.Wrap
@@ -118,7 +118,7 @@ Item {
             Rectangle {
                 id: ack
 
-                objectName: "tipsViewAcknowledge"
+                objectName: card.current ? "tipsViewAcknowledge" : ""
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(Math.ceil(labelMetrics.advanceWidth) + 20 + 28, banner.width * 0.4)
@@ -129,7 +129,7 @@ Item {
                 border.color: banner.accentColor
 
                 Text {
-                    objectName: "tipsViewAcknowledgeLabel"
+                    objectName: card.current ? "tipsViewAcknowledgeLabel" : ""
                     x: 14
                     anchors.verticalCenter: parent.verticalCenter
                     width: ack.width - 28 - 20
