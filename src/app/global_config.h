@@ -21,6 +21,8 @@ public:
 
     const InstallationSettings &settings() const { return m_settings; }
     void setSettings(const InstallationSettings &settings);
+    /// Changes one AI service's endpoint and key ("minimax", "ark" or "dashscope") and nothing else.
+    void setAiService(const QString &setting, const QString &url, const QString &key);
 
     /// The backend every store talks to: the configured URL, or the embedded server's once it
     /// has announced itself. No trailing slash.

@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "ai/ai_service_settings.h"
 #include "global_config.h"
 #include "hardware/sound_service.h"
 #include "log.h"
@@ -58,6 +59,8 @@ void loadRoot(QQuickView *view, const QString &file)
 QCoro::Task<> main()
 {
     bindToolkit();
+    // Not waited for: AI requests wait for the keys instead, so a slow keyring never holds the window.
+    AiServiceSettings::instance().loadKeys();
     co_await setWindow();
     auto *wm = PlatformRegistry::instance().lookup<WindowManagerService>(channel::windowManager);
 

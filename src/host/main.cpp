@@ -3,7 +3,7 @@
 #include "app_delegate.h"
 #include "dev_screenshot.h"
 #include "main_window.h"
-#include "services/private_files.h"
+#include "platform/private_files.h"
 #include "services/qt_audio_service.h"
 
 #include <QDir>

@@ -70,9 +70,12 @@ public:
         entries.remove(key);
         co_return true;
     }
+    bool isMemoryOnly() const override { return memoryOnly; }
 
     QHash<QString, QString> entries;
     int readCount = 0;
+    /// Acts as a store without a keyring: what is written lasts for this run only.
+    bool memoryOnly = false;
 };
 
 /// A window manager without a window: "after the next frame" runs when the test draws a frame.

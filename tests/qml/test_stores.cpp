@@ -39,11 +39,11 @@ void TestStores::useFullscreenTips()
     AppSettings::instance().setTipDisplayMode(AppSettings::TipDisplayMode::startupFullscreen);
 }
 
-void TestStores::loadSnapshot(const QString &items, const QString &tips)
+void TestStores::loadSnapshot(const QString &items, const QString &tips, const QString &templates)
 {
     if (!m_fixture)
         return;
-    const QByteArray json = snapshotJson(items.toUtf8(), 0, tips.toUtf8());
+    const QByteArray json = snapshotJson(items.toUtf8(), 0, tips.toUtf8(), "[]", templates.toUtf8());
     m_fixture->todos->_updateUIWithData(MyDataResponse::fromJson(QJsonDocument::fromJson(json).object()));
 }
 

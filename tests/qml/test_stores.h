@@ -29,8 +29,9 @@ public:
     Q_INVOKABLE void reset();
     /// Start-up and resume tips as a full-screen overlay instead of the banner.
     Q_INVOKABLE void useFullscreenTips();
-    /// Applies a snapshot with the given task and tip arrays (JSON text).
-    Q_INVOKABLE void loadSnapshot(const QString &items, const QString &tips = QStringLiteral("[]"));
+    /// Applies a snapshot with the given task, tip and template arrays (JSON text).
+    Q_INVOKABLE void loadSnapshot(const QString &items, const QString &tips = QStringLiteral("[]"),
+        const QString &templates = QStringLiteral("[]"));
     /// Replaces the task list with the tasks of a JSON array.
     Q_INVOKABLE void setTodos(const QString &json);
     /// The reward store's pool (texts with repetitions) and inventory (a JSON array of items).

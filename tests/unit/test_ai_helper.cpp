@@ -388,12 +388,10 @@ private Q_SLOTS:
         QCOMPARE(QCoro::waitFor(AiHelper::chatWithAIwait(u"p"_s)), QString()); // no URL
         QCOMPARE(m_server->requests.size(), 0);
         QCOMPARE(notices.shown().size(), 2);
-        // Each says where that provider's settings go, and never shows a key.
+        // Each names the provider and the screen where its settings go, and never shows a key.
         QCOMPARE(notices.shown().at(0).message,
-            u"AI 服务未配置：请在 "_s
-                + QDir::toNativeSeparators(InstallationSettings::defaultConfigPath()).replace(QDir::homePath(), u"~"_s)
-                + u" 的 [ai] 中填写 minimax_url 和 minimax_key，然后重新打开应用"_s);
-        QVERIFY(notices.shown().at(1).message.contains(u"ark_url 和 ark_key"_s));
+            u"AI 服务未配置：请在「更多 → 设置 → AI 服务」中填写 MiniMax 的接口地址和 API 密钥"_s);
+        QVERIFY(notices.shown().at(1).message.contains(u"火山方舟 Ark"_s));
     }
 
     void hostOnlyUrlGetsTheProviderPath()

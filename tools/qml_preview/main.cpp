@@ -1,12 +1,14 @@
 // Developer aid: renders one QML scene that uses the Quendra module and saves it as a PNG.
 //   quendra-qml-preview SCENE.qml OUT.png [DELAY_MS]
 // A file SCENE.json beside the scene ({"points": 1250, "todos": [ …task JSON… ], "user": {…},
-// "pool": [ …reward texts… ], "rewardItems": [ …reward JSON… ]}) fills a task store, the signed-in
-// user and a reward store for the scene. QUENDRA_PREVIEW_FRAMES=FROM:TO (ms after showing) prints
+// "pool": [ …reward texts… ], "rewardItems": [ …reward JSON… ], "tips": [ …tip JSON… ],
+// "templates": [ …template JSON… ]}) fills a task store, the signed-in user, a reward store and a
+// template store for the scene. QUENDRA_PREVIEW_FRAMES=FROM:TO (ms after showing) prints
 // the intervals between the frames presented in that window.
 #include "controllers/reward_controller.h"
 #include "controllers/store_registry.h"
 #include "controllers/todo_controller.h"
+#include "controllers/todo_template_controller.h"
 #include "global_config.h"
 #include "markdown/markdown_document.h"
 #include "platform/clock.h"
@@ -45,6 +47,14 @@ std::unique_ptr<quendra::TodoController> loadDemoStore(const QString &scene)
         todos.append(quendra::Todo::fromJson(item.toObject()));
     store->todosModel()->replaceAll(todos);
     store->setPoints(root.value("points"_L1).toInteger());
+    QList<quendra::Tip> tips;
+    for (const QJsonValue &tip : root.value("tips"_L1).toArray())
+        tips.append(quendra::Tip::fromJson(tip.toObject()));
+    store->setTips(tips);
+    if (!tips.isEmpty()) {
+        store->setCurrentTipIndex(0);
+        store->setIsTipVisible(true);
+    }
     if (root.contains("user"_L1))
         quendra::GlobalConfig::instance().setCurrentUser(quendra::User::fromJson(root.value("user"_L1).toObject()));
     quendra::StoreRegistry::instance().put(store.get());
@@ -72,6 +82,25 @@ std::unique_ptr<quendra::RewardController> loadDemoRewards(const QString &scene)
     for (const QJsonValue &item : root.value("rewardItems"_L1).toArray())
         items.append(quendra::RewardItem::fromJson(item.toObject()));
     store->rewardItemsModel()->replaceAll(items);
+    quendra::StoreRegistry::instance().put(store.get());
+    return store;
+}
+
+/// Registers a template store with the templates of the scene's JSON file, when it has them.
+std::unique_ptr<quendra::TodoTemplateController> loadDemoTemplates(const QString &scene)
+{
+    const QFileInfo info(scene);
+    QFile file(info.absolutePath() + u'/' + info.completeBaseName() + u".json"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    if (!root.contains("templates"_L1))
+        return nullptr;
+    auto store = std::make_unique<quendra::TodoTemplateController>(nullptr);
+    quendra::MyDataResponse data;
+    for (const QJsonValue &t : root.value("templates"_L1).toArray())
+        data.todoTemplates.append(quendra::TodoTemplate::fromJson(t.toObject()));
+    store->applySnapshot(data);
     quendra::StoreRegistry::instance().put(store.get());
     return store;
 }
@@ -130,6 +159,7 @@ int main(int argc, char **argv)
     }
     auto store = loadDemoStore(args.at(1));
     auto rewards = loadDemoRewards(args.at(1));
+    auto templates = loadDemoTemplates(args.at(1));
     // QUENDRA_PREVIEW_COMPLETED="600,4000": tasks completed that many seconds ago, for scenes
     // that read them (the combo countdown).
     const QString completed = qEnvironmentVariable("QUENDRA_PREVIEW_COMPLETED");

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDir>
+#include "ai_service_settings.h"
+
 #include <QString>
 
 namespace quendra::aifailure {
@@ -13,13 +14,11 @@ inline QString timedOut()
     return u"The request timed out"_s;
 }
 /// Says where the provider's settings go, so a new user has a way forward.
-inline QString notConfigured(const QString &setting, const QString &configPath)
+inline QString notConfigured(const QString &setting)
 {
-    QString path = configPath;
-    const QString home = QDir::homePath();
-    if (path.startsWith(home + u'/'))
-        path = u"~"_s + path.mid(home.size());
-    return u"AI 服务未配置：请在 %1 的 [ai] 中填写 %2_url 和 %2_key，然后重新打开应用"_s.arg(path, setting);
+    const AiService *service = AiServiceSettings::service(setting);
+    return u"AI 服务未配置：请在「更多 → 设置 → AI 服务」中填写 %1 的接口地址和 API 密钥"_s.arg(
+        service ? service->title : setting);
 }
 inline QString notUtf8()
 {

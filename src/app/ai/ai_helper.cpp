@@ -1,6 +1,7 @@
 #include "ai_helper.h"
 
 #include "ai_failure.h"
+#include "ai_service_settings.h"
 #include "ai_stream_exchange.h"
 #include "global_config.h"
 #include "head_timeout.h"
@@ -43,14 +44,6 @@ QList<ApiConfig> buildConfigs()
         { s.dashscopeKey, s.dashscopeUrl, u"qwen3.5-flash"_s, u"/compatible-mode/v1/chat/completions"_s,
             u"dashscope"_s },
     };
-}
-
-QNetworkRequest makeRequest(const ApiConfig &config)
-{
-    QNetworkRequest request(config.endpoint());
-    request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
-    request.setRawHeader("Authorization", "Bearer " + config.apiKey.toUtf8());
-    return request;
 }
 
 void showFailure(const QString &message)
@@ -156,6 +149,14 @@ void AiHelper::reloadApiConfigs()
     g_configs = buildConfigs();
 }
 
+QNetworkRequest AiHelper::request(const ApiConfig &config)
+{
+    QNetworkRequest request(config.endpoint());
+    request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
+    request.setRawHeader("Authorization", "Bearer " + config.apiKey.toUtf8());
+    return request;
+}
+
 int AiHelper::streamingIndex(qint64 msSinceEpoch, int count)
 {
     if (count <= 0)
@@ -193,15 +194,18 @@ void AiHelper::setHeadTimeoutMs(qint64 ms)
 
 QCoro::Task<> AiHelper::ChatWithAI(TextBuffer *buffer, QString prompt)
 {
+    // Keys kept in the keyring are read at start; a request made meanwhile waits for them.
+    auto keys = AiServiceSettings::instance().ready();
+    co_await keys;
     const QList<ApiConfig> &configs = apiConfigs();
     const ApiConfig config = configs.at(streamingIndex(Clock::instance().now().msecsSinceEpoch(), int(configs.size())));
     logLine(u"调用"_s + config.model + u"模型"_s);
     if (!config.isConfigured()) {
-        showFailure(aifailure::notConfigured(config.setting, InstallationSettings::defaultConfigPath()));
+        showFailure(aifailure::notConfigured(config.setting));
         co_return;
     }
 
-    QNetworkReply *reply = network()->post(makeRequest(config), requestBody(config.model, prompt, true));
+    QNetworkReply *reply = network()->post(request(config), requestBody(config.model, prompt, true));
     AiStreamExchange exchange(reply, buffer, headTimeoutMs());
     if (!exchange.isFinished())
         co_await qCoro(&exchange, &AiStreamExchange::finished);
@@ -211,15 +215,17 @@ QCoro::Task<> AiHelper::ChatWithAI(TextBuffer *buffer, QString prompt)
 
 QCoro::Task<QString> AiHelper::chatWithAIwait(QString prompt)
 {
+    auto keys = AiServiceSettings::instance().ready();
+    co_await keys;
     const ApiConfig config = apiConfigs().at(oneShotIndex);
     logLine(u"调用"_s + config.model + u"模型"_s);
     if (!config.isConfigured()) {
-        showFailure(aifailure::notConfigured(config.setting, InstallationSettings::defaultConfigPath()));
+        showFailure(aifailure::notConfigured(config.setting));
         co_return QString();
     }
 
     std::unique_ptr<QNetworkReply, LaterDeleter> reply(
-        network()->post(makeRequest(config), requestBody(config.model, prompt, false)));
+        network()->post(request(config), requestBody(config.model, prompt, false)));
     QNetworkReply *raw = reply.get();
     const auto *head = new HeadTimeout(raw, headTimeoutMs());
     bool tooLarge = false;

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QCoroTask>
 #include <QList>
+#include <QNetworkRequest>
 #include <QString>
 
 namespace quendra {
@@ -28,6 +29,8 @@ public:
 
     /// The streaming provider for a wall-clock time: ms modulo count, never negative.
     static int streamingIndex(qint64 msSinceEpoch, int count);
+    /// A POST to the provider's endpoint with its bearer key.
+    static QNetworkRequest request(const ApiConfig &config);
     /// The request body, keys in the order the providers are known to accept.
     static QByteArray requestBody(const QString &model, const QString &prompt, bool stream);
 

@@ -31,6 +31,34 @@ void TipListModel::replaceAll(QList<Tip> items)
     endResetModel();
 }
 
+void TipListModel::append(const Tip &tip)
+{
+    const int row = int(m_items.size());
+    beginInsertRows({}, row, row);
+    m_items.append(tip);
+    endInsertRows();
+}
+
+void TipListModel::replaceAt(int row, const Tip &tip)
+{
+    if (row < 0 || row >= m_items.size()) {
+        append(tip);
+        return;
+    }
+    m_items[row] = tip;
+    Q_EMIT dataChanged(index(row), index(row));
+    Q_EMIT changed();
+}
+
+void TipListModel::removeAt(int row)
+{
+    if (row < 0 || row >= m_items.size())
+        return;
+    beginRemoveRows({}, row, row);
+    m_items.removeAt(row);
+    endRemoveRows();
+}
+
 QString TipListModel::contentAt(int row) const
 {
     return row >= 0 && row < m_items.size() ? m_items.at(row).content.value_or(QString()) : QString();

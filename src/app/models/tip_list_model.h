@@ -25,6 +25,10 @@ public:
 
     const QList<Tip> &items() const { return m_items; }
     void replaceAll(QList<Tip> items);
+    void append(const Tip &tip);
+    /// Puts tip in place of the one at row (appends when row is outside the list).
+    void replaceAt(int row, const Tip &tip);
+    void removeAt(int row);
 
     Q_INVOKABLE QString contentAt(int row) const;
     Q_INVOKABLE QString confirmationAt(int row) const;

@@ -16,6 +16,9 @@ public:
     virtual QCoro::Task<std::optional<QString>> read(const QString &key) = 0;
     virtual QCoro::Task<bool> write(const QString &key, const QString &value) = 0;
     virtual QCoro::Task<bool> remove(const QString &key) = 0;
+    /// True once entries only live in memory for this run (no keyring was reachable): a value
+    /// written now is gone at the next start.
+    virtual bool isMemoryOnly() const { return false; }
 };
 
 } // namespace quendra

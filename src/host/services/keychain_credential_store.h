@@ -20,7 +20,7 @@ public:
     QCoro::Task<bool> remove(const QString &key) override;
 
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
-    bool isMemoryOnly() const { return m_memoryOnly; }
+    bool isMemoryOnly() const override { return m_memoryOnly; }
 
 private:
     void fallBackToMemory(const QString &reason);

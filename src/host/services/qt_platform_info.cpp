@@ -1,6 +1,6 @@
 #include "qt_platform_info.h"
 
-#include "private_files.h"
+#include "platform/private_files.h"
 
 #include <QDesktopServices>
 #include <QDir>

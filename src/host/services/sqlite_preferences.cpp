@@ -1,7 +1,7 @@
 #include "sqlite_preferences.h"
 
 #include "log.h"
-#include "private_files.h"
+#include "platform/private_files.h"
 
 #include <QCoroFuture>
 #include <QDir>

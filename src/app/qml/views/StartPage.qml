@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import Quendra
 
-// The home screen's start page: the dashboard card, the combo countdown and tip banner slots,
+// The home screen's start page: the dashboard card, the combo countdown, the tip banner,
 // then, centred in the remaining space, the big start button above the open tasks as emoji
 // bubbles (or the empty state); the round add button floats in the bottom right corner.
 Item {
@@ -47,11 +47,9 @@ Item {
                 warningColor: "#E28C8C"
             }
 
-            // Slot for the tip banner (accent #4F8FD6), built with the tips editor.
-            Item {
-                objectName: "tipBannerSlot"
+            TipsView {
                 width: parent.width
-                height: 0
+                accentColor: "#4F8FD6"
             }
 
             // The remaining space, with the start button and the bubbles centred in it.
