@@ -90,6 +90,11 @@ public:
     /// A left click in the middle of the item, once it is shown, enabled and no longer moving.
     bool click(const QString &name);
     bool click(QQuickItem *item);
+    /// A click on whatever target() returns once it is still: for items made anew as a page changes.
+    bool click(const std::function<QQuickItem *()> &target, const QString &what)
+    {
+        return clickWhenStill(target, what);
+    }
     /// Clicks the field and types text key by key; "\n" presses Return.
     bool type(const QString &name, const QString &text);
     /// Key presses on the window (Escape, Return, …).

@@ -71,6 +71,13 @@ private Q_SLOTS:
             STEP(waitUntil([&] { return j.textOf(u"monsterName"_s) != step; }, step + u" to fall"_s));
         }
         STEP(waitForItem(u"claimButton"_s));
+        // The victory scales in from nothing.
+        STEP(waitUntil(
+            [&] {
+                QQuickItem *victory = j.find(u"focusVictory"_s);
+                return victory && victory->scale() == 1.0;
+            },
+            u"the victory to scale in"_s));
         j.shot(u"victory"_s);
 
         STEP(click(u"claimButton"_s));
