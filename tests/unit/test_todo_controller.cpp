@@ -112,6 +112,7 @@ private Q_SLOTS:
         f.backend.respond(u"GET"_s, u"/FocusItem/getmydataV2"_s, 200, snapshotJson(kThreeTasks, 1), 300);
         QCoro::Task<> late = f.todos->fetchAllTodos();
         QTRY_COMPARE(f.backend.requests().size(), 2); // the sign-in, then the snapshot
+        f.todos->setCurrentTabIndex(3);
         QCoro::waitFor(f.auth->logout());
         f.backend.respond(u"POST"_s, u"/login"_s, 200, R"({"token":"bob"})");
         QVERIFY(QCoro::waitFor(f.auth->login(u"bob"_s, u"pw"_s)));
@@ -121,6 +122,7 @@ private Q_SLOTS:
         QVERIFY(f.todos->todos().isEmpty());
         QCOMPARE(f.todos->points(), 0);
         QVERIFY(!f.todos->hasFocusTodo());
+        QCOMPARE(f.todos->currentTabIndex(), 0);
         QVERIFY(!GlobalConfig::instance().currentUser());
         QVERIFY(!f.prefs.values.contains(u"todo_data"_s));
         QCOMPARE(int(NoticeQueue::instance().pending().size()), noticesBefore);

@@ -138,6 +138,8 @@ void TodoController::clearAccount()
     // The next account on this machine must not see this one's balance or tips either.
     setPoints(0);
     setTips({});
+    // Nor open on the tab the last one left.
+    setCurrentTabIndex(0);
 }
 
 QCoro::Task<bool> TodoController::createTodo(TodoList todos)
