@@ -20,6 +20,17 @@ TestCase {
         }
     }
 
+    Component {
+        id: behindComponent
+
+        MouseArea {
+            property int clicks: 0
+
+            anchors.fill: parent
+            onClicked: clicks++
+        }
+    }
+
     function initTestCase() {
         TestClock.install();
     }
@@ -118,5 +129,20 @@ TestCase {
         wait(400);
         compare(NoticeQueue.title, "A");
         compare(NoticeQueue.phase, NoticeQueue.Phase.shown);
+    }
+
+    function test_aNoticeSlidAwayLetsClicksThrough() {
+        const behind = createTemporaryObject(behindComponent, testCase);
+        const host = createTemporaryObject(hostComponent, testCase);
+        NoticeQueue.showNeoSnack("A", "第一条", false, false);
+        TestClock.advance(1000);
+        const card = host.noticeCard;
+        tryCompare(card, "y", host.shownY, 3000);
+        TestClock.advance(2000);
+        compare(NoticeQueue.phase, NoticeQueue.Phase.leaving);
+        tryCompare(card, "y", host.hiddenY, 3000);
+        verify(host.visible);
+        mouseClick(testCase, testCase.width / 2, host.shownY + card.height / 2);
+        compare(behind.clicks, 1);
     }
 }

@@ -52,7 +52,9 @@ Popup {
     x: (parent ? parent.width - width : 0) / 2
     y: 0
     width: Math.min((parent ? parent.width : 0) - 2 * margin, 640)
-    height: card.height + margin
+    // The popup takes every click inside its own area, so the area ends where the card does: a card
+    // sliding away must not leave an invisible strip that swallows the top bar's buttons.
+    height: Math.max(0, card.y + swipe.y + card.height)
     padding: 0
     modal: false
     dim: false
