@@ -346,6 +346,24 @@ bool Journey::openTab(const QString &key)
         page + u" to settle"_s);
 }
 
+bool Journey::strikeAll(const QStringList &names)
+{
+    for (const QString &name : names) {
+        if (!waitForText(u"monsterName"_s, name) || !click(u"attackButton"_s)
+            || !waitUntil([&] { return textOf(u"monsterName"_s) != name; }, name + u" to fall"_s))
+            return false;
+    }
+    if (!waitForItem(u"claimButton"_s))
+        return false;
+    // The victory scales in from nothing.
+    return waitUntil(
+        [&] {
+            QQuickItem *victory = find(u"focusVictory"_s);
+            return victory && victory->scale() == 1.0;
+        },
+        u"the victory to scale in"_s);
+}
+
 QString Journey::signUp(const QString &user, const QString &password)
 {
     return api()->signUp(user, password);

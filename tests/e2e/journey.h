@@ -104,6 +104,10 @@ public:
     /// Picks a page of the home screen by its tab: "start", "tasks", "rewards", "more".
     bool openTab(const QString &key);
 
+    /// In focus mode: strikes the monsters named names in order, then waits for the victory to
+    /// have scaled in fully.
+    bool strikeAll(const QStringList &names);
+
     /// Saves the window as NN-step.png in outputDir(), numbered in order.
     void shot(const QString &step);
 

@@ -65,19 +65,7 @@ private Q_SLOTS:
         STEP(waitForScreen(u"focusView"_s));
         j.shot(u"focus"_s);
         // Each step is a monster: its emoji the face, the rest its name.
-        for (const QString &step : { u"翻开书"_s, u"读完第一页"_s, u"再读十五分钟"_s }) {
-            STEP(waitForText(u"monsterName"_s, step));
-            STEP(click(u"attackButton"_s));
-            STEP(waitUntil([&] { return j.textOf(u"monsterName"_s) != step; }, step + u" to fall"_s));
-        }
-        STEP(waitForItem(u"claimButton"_s));
-        // The victory scales in from nothing.
-        STEP(waitUntil(
-            [&] {
-                QQuickItem *victory = j.find(u"focusVictory"_s);
-                return victory && victory->scale() == 1.0;
-            },
-            u"the victory to scale in"_s));
+        STEP(strikeAll({ u"翻开书"_s, u"读完第一页"_s, u"再读十五分钟"_s }));
         j.shot(u"victory"_s);
 
         STEP(click(u"claimButton"_s));

@@ -49,19 +49,7 @@ private Q_SLOTS:
         QVERIFY(j.ai().requests.at(1).body.contains("整理书桌"));
         j.shot(u"focus"_s);
 
-        for (const QString &step : { u"扔掉废纸"_s, u"书放回书架"_s, u"擦桌面"_s }) {
-            STEP(waitForText(u"monsterName"_s, step));
-            STEP(click(u"attackButton"_s));
-            STEP(waitUntil([&] { return j.textOf(u"monsterName"_s) != step; }, step + u" to fall"_s));
-        }
-        STEP(waitForItem(u"claimButton"_s));
-        // The victory scales in from nothing.
-        STEP(waitUntil(
-            [&] {
-                QQuickItem *victory = j.find(u"focusVictory"_s);
-                return victory && victory->scale() == 1.0;
-            },
-            u"the victory to scale in"_s));
+        STEP(strikeAll({ u"扔掉废纸"_s, u"书放回书架"_s, u"擦桌面"_s }));
         QCOMPARE(j.textOf(u"victoryTaskName"_s), u"成功启动任务 🧹 整理书桌"_s);
         j.shot(u"victory"_s);
 

@@ -16,13 +16,10 @@ namespace quendra {
 
 namespace {
 
-ConfettiOptions celebrationBurst(int ticks)
+// What every celebration's burst shares: launched from just below the middle, falling normally.
+ConfettiOptions baseBurst(int ticks)
 {
-    Random &random = Random::instance();
     ConfettiOptions burst;
-    burst.angle = 100 + 10 * random.nextDouble();
-    burst.spread = 100 + 50 * random.nextDouble();
-    burst.particleCount = int(100 + 200 * random.nextDouble());
     burst.startVelocity = 45;
     burst.decay = 0.9;
     burst.gravity = 1;
@@ -35,22 +32,23 @@ ConfettiOptions celebrationBurst(int ticks)
     return burst;
 }
 
+ConfettiOptions celebrationBurst(int ticks)
+{
+    Random &random = Random::instance();
+    ConfettiOptions burst = baseBurst(ticks);
+    burst.angle = 100 + 10 * random.nextDouble();
+    burst.spread = 100 + 50 * random.nextDouble();
+    burst.particleCount = int(100 + 200 * random.nextDouble());
+    return burst;
+}
+
 // Straight up, wide and long-lived: the last celebration of a reward.
 ConfettiOptions rewardUseBurst()
 {
-    ConfettiOptions burst;
+    ConfettiOptions burst = baseBurst(500);
     burst.particleCount = 150;
     burst.angle = 90;
     burst.spread = 130;
-    burst.startVelocity = 45;
-    burst.decay = 0.9;
-    burst.gravity = 1;
-    burst.drift = 0;
-    burst.flat = false;
-    burst.scalar = 1;
-    burst.origin = QPointF(0.5, 0.6);
-    burst.ticks = 500;
-    burst.colors = ConfettiOptions::celebrationColors();
     return burst;
 }
 
