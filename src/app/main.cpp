@@ -65,15 +65,17 @@ QCoro::Task<> main()
     auto *wm = PlatformRegistry::instance().lookup<WindowManagerService>(channel::windowManager);
 
     co_await AppSettings::instance().init();
-    co_await SoundService::init();
-    // No store may send a request before the backend URL is known; a failed start has already
-    // told the user, and the stores then fail their requests the usual way.
-    co_await EmbeddedBackend::instance().ready();
 
+    // The embedded server may still be starting: requests wait for it, the screens do not.
     auto *app = new MyApp(nullptr); // the root state lives as long as the program
     app->start();
     if (wm && wm->view())
         loadRoot(wm->view(), u"Main.qml"_s);
+    // The media players take a third of a second to set up; nothing plays before a tap.
+    if (wm)
+        wm->afterNextFrame(app, [] { SoundService::init(); });
+    else
+        SoundService::init();
 }
 
 } // namespace quendra

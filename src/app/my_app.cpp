@@ -34,8 +34,10 @@ MyApp::MyApp(QObject *parent)
     connect(m_auth, &AuthController::loggedOut, &Navigator::instance(), &Navigator::replaceAllWithLogin);
     connect(m_auth, &AuthController::isLoggedInChanged, this, [this] {
         Q_EMIT showHomeChanged();
+        Q_EMIT showLoginChanged();
         evaluateGate();
     });
+    connect(m_auth, &AuthController::storedTokenReadChanged, this, &MyApp::showLoginChanged);
 }
 
 MyApp &MyApp::instance()
@@ -54,6 +56,16 @@ void MyApp::start()
 {
     connect(&AppLifecycle::instance(), &AppLifecycle::stateChanged, this, &MyApp::didChangeAppLifecycleState);
     m_lastResume = Clock::instance().now();
+    if (!m_auth->storedTokenRead()) {
+        // A keyring waiting for its unlock password must not hold the window empty.
+        Timer *wait = Clock::instance().createTimer(this);
+        connect(wait, &Timer::timeout, this, [this, wait] {
+            wait->deleteLater();
+            m_storedTokenWaitOver = true;
+            Q_EMIT showLoginChanged();
+        });
+        wait->start(kStoredTokenWaitMs);
+    }
     evaluateGate();
 }
 
@@ -77,6 +89,11 @@ QCoro::Task<> MyApp::refreshData()
 bool MyApp::showHome() const
 {
     return m_auth && m_auth->isLoggedIn();
+}
+
+bool MyApp::showLogin() const
+{
+    return !showHome() && (!m_auth || m_auth->storedTokenRead() || m_storedTokenWaitOver);
 }
 
 void MyApp::evaluateGate()

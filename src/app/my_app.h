@@ -25,6 +25,7 @@ class MyApp : public QObject
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool showHome READ showHome NOTIFY showHomeChanged)
+    Q_PROPERTY(bool showLogin READ showLogin NOTIFY showLoginChanged)
 
 public:
     /// Creation: registers AuthController, TodoController, RewardController and
@@ -41,9 +42,14 @@ public:
 
     /// The gate: the home screen while signed in, the sign-in screen otherwise.
     bool showHome() const;
+    /// The sign-in screen, once the keyring has said there is no stored token (or has kept
+    /// quiet for kStoredTokenWaitMs): a signed-in user never sees it flash by on the way home.
+    bool showLogin() const;
+    static constexpr int kStoredTokenWaitMs = 1500;
 
 Q_SIGNALS:
     void showHomeChanged();
+    void showLoginChanged();
 
 private:
     void evaluateGate();
@@ -52,6 +58,7 @@ private:
     QPointer<AuthController> m_auth;
     QPointer<TodoController> m_todos;
     std::optional<DateTime> m_lastResume;
+    bool m_storedTokenWaitOver = false;
 };
 
 } // namespace quendra

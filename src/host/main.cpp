@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "app_delegate.h"
+#include "content_probe.h"
 #include "dev_screenshot.h"
 #include "main_window.h"
 #include "platform/private_files.h"
@@ -57,6 +58,7 @@ int main(int argc, char *argv[])
 
     quendra::scheduleDevScreenshot(&window);
     quendra::scheduleDevCelebration(&window);
+    quendra::watchForFirstContent(&window);
     quendra::main(); // continues on the event loop; the root is handed over once it has started
     return app.exec();
 }

@@ -5,6 +5,7 @@
 #include "platform/preferences_service.h"
 #include "platform/window_manager_service.h"
 
+#include <QCoroSignal>
 #include <QHash>
 #include <QList>
 #include <QStringList>
@@ -57,6 +58,8 @@ public:
     QCoro::Task<std::optional<QString>> read(const QString &key) override
     {
         ++readCount;
+        if (holdReads)
+            co_await qCoro(this, &FakeCredentialStore::readsReleased);
         const auto it = entries.constFind(key);
         co_return it == entries.constEnd() ? std::nullopt : std::optional<QString>(*it);
     }
@@ -71,11 +74,22 @@ public:
         co_return true;
     }
     bool isMemoryOnly() const override { return memoryOnly; }
+    /// Answers the reads held so far (a keyring that was slow to unlock).
+    void releaseReads()
+    {
+        holdReads = false;
+        Q_EMIT readsReleased();
+    }
 
     QHash<QString, QString> entries;
+    /// Reads wait for releaseReads().
+    bool holdReads = false;
     int readCount = 0;
     /// Acts as a store without a keyring: what is written lasts for this run only.
     bool memoryOnly = false;
+
+Q_SIGNALS:
+    void readsReleased();
 };
 
 /// A window manager without a window: "after the next frame" runs when the test draws a frame.

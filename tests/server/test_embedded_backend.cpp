@@ -4,6 +4,8 @@
 #include "fake_clock.h"
 #include "global_config.h"
 #include "log_capture.h"
+#include "net/backend_api.h"
+#include "net/backend_client.h"
 #include "net/embedded_backend.h"
 #include "notices/notice_queue.h"
 #include "platform/path_provider_service.h"
@@ -110,6 +112,22 @@ private Q_SLOTS:
         QVERIFY(isRunning(pid));
         backend.stop();
         QVERIFY(!isRunning(pid));
+    }
+
+    // The window opens while the server starts: a request sent meanwhile waits for its address.
+    void aRequestSentWhileTheServerStartsWaitsForIt()
+    {
+        LogCapture log;
+        EmbeddedBackend &backend = EmbeddedBackend::instance();
+        backend.setProgram(ServerProcess::binary());
+        backend.startIfNeeded();
+        QCOMPARE(backend.state(), EmbeddedBackend::State::starting);
+        QVERIFY(GlobalConfig::instance().backendUrl().isEmpty());
+        auto request = BackendClient::instance().call(
+            api::registerUser, { .body = R"({"Username":"early","Password":"early-pw-1"})"_ba });
+        const auto result = QCoro::waitFor(request);
+        QVERIFY2(result, qPrintable(result.error ? result.error->text() : QString()));
+        backend.stop();
     }
 
     void aConfiguredBackendStartsNothing()

@@ -49,6 +49,38 @@ private Q_SLOTS:
         StoreRegistry::instance().clear();
     }
 
+    // A signed-in user never sees the sign-in screen flash by while the keyring answers, and a
+    // keyring that never answers does not keep the window empty.
+    void theGateWaitsForTheKeyring_data()
+    {
+        QTest::addColumn<bool>("tokenStored");
+        QTest::addColumn<bool>("keyringAnswers");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("signed in") << true << true << u"home"_s;
+        QTest::newRow("signed out") << false << true << u"login"_s;
+        QTest::newRow("keyring silent") << true << false << u"login"_s;
+    }
+    void theGateWaitsForTheKeyring()
+    {
+        QFETCH(bool, tokenStored);
+        QFETCH(bool, keyringAnswers);
+        QFETCH(QString, shown);
+        if (tokenStored)
+            m_credentials->entries.insert(u"token"_s, u"tok"_s);
+        m_credentials->holdReads = true;
+        auto app = startApp();
+        QVERIFY(!app->showHome());
+        QVERIFY(!app->showLogin());
+        m_clock->advance(MyApp::kStoredTokenWaitMs - 1);
+        QVERIFY(!app->showLogin());
+        if (keyringAnswers)
+            m_credentials->releaseReads();
+        else
+            m_clock->advance(1);
+        QTRY_COMPARE(app->showHome() ? u"home"_s : app->showLogin() ? u"login"_s : u"nothing"_s, shown);
+        m_credentials->releaseReads();
+    }
+
     void registersTheStoresInOrder()
     {
         auto app = startApp();

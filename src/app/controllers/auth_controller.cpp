@@ -48,13 +48,28 @@ void AuthController::onInit()
 QCoro::Task<> AuthController::checkLoginStatus()
 {
     CredentialStore *store = credentials();
-    if (!store)
+    if (!store) {
+        setStoredTokenRead();
         co_return;
+    }
+    QPointer<AuthController> self(this);
     const std::optional<QString> stored = co_await store->read(kTokenKey);
-    if (!stored)
+    if (!self)
         co_return;
-    setToken(*stored);
-    setLoggedIn(true);
+    // A sign-in that finished while the keyring was slow is the newer one.
+    if (stored && !m_isLoggedIn) {
+        setToken(*stored);
+        setLoggedIn(true);
+    }
+    setStoredTokenRead();
+}
+
+void AuthController::setStoredTokenRead()
+{
+    if (m_storedTokenRead)
+        return;
+    m_storedTokenRead = true;
+    Q_EMIT storedTokenReadChanged();
 }
 
 QCoro::Task<bool> AuthController::login(QString name, QString password)

@@ -18,6 +18,7 @@ class AuthController : public QObject
     QML_SINGLETON
     Q_PROPERTY(bool isLoggedIn READ isLoggedIn NOTIFY isLoggedInChanged)
     Q_PROPERTY(bool lastErrorWasNetwork READ lastErrorWasNetwork NOTIFY lastErrorWasNetworkChanged)
+    Q_PROPERTY(bool storedTokenRead READ storedTokenRead NOTIFY storedTokenReadChanged)
 
 public:
     // No default argument: Qt 6.4 builds a QML singleton with the default constructor when there
@@ -29,6 +30,8 @@ public:
     void onInit();
 
     bool isLoggedIn() const { return m_isLoggedIn; }
+    /// Whether the keyring has answered the start's question for a stored token (either way).
+    bool storedTokenRead() const { return m_storedTokenRead; }
     QString token() const { return m_token; }
     /// The name this run signed in with; empty when the token came from the keyring.
     QString accountName() const { return m_accountName; }
@@ -46,6 +49,7 @@ Q_SIGNALS:
     void isLoggedInChanged();
     void tokenChanged();
     void lastErrorWasNetworkChanged();
+    void storedTokenReadChanged();
     /// Sign-out finished: the other stores forget the account, then the navigation returns to
     /// the sign-in screen.
     void loggedOut();
@@ -54,9 +58,11 @@ private:
     void setToken(const QString &token);
     void setLoggedIn(bool loggedIn);
     void setLastErrorWasNetwork(bool network);
+    void setStoredTokenRead();
 
     bool m_isLoggedIn = false;
     bool m_lastErrorWasNetwork = false;
+    bool m_storedTokenRead = false;
     QString m_token;
     QString m_accountName;
 };

@@ -1,5 +1,6 @@
 #include "backend_client.h"
 
+#include "embedded_backend.h"
 #include "global_config.h"
 #include "network.h"
 
@@ -70,6 +71,13 @@ void BackendClient::logFailure(const EndpointInfo &endpoint, const BackendError 
 
 QCoro::Task<BackendClient::Response> BackendClient::exchange(const EndpointInfo &endpoint, Call args)
 {
+    const quint64 session = m_session;
+    // The window opens while the bundled server starts; its address is known once it is up. A
+    // failed start has told the user already, and the request then fails the usual way.
+    auto serverUp = EmbeddedBackend::instance().ready();
+    co_await serverUp;
+    if (!isCurrent(session))
+        throw BackendError(BackendError::Kind::sessionEnded, u"Exception: The session ended"_s);
     const QString base = GlobalConfig::instance().backendUrl();
     if (base.isEmpty())
         throw BackendError(BackendError::Kind::network, u"No backend configured"_s);
@@ -90,7 +98,6 @@ QCoro::Task<BackendClient::Response> BackendClient::exchange(const EndpointInfo 
     // A backend that accepts and then says nothing must not keep a screen busy for ever.
     request.setTransferTimeout(m_transferTimeoutMs);
 
-    const quint64 session = m_session;
     QNetworkAccessManager &nam = *network();
     QNetworkReply *raw = nullptr;
     switch (endpoint.method) {

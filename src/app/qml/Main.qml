@@ -43,7 +43,8 @@ Item {
 
         Loader {
             objectName: "signInGate"
-            sourceComponent: MyApp.showHome ? homeView : loginView
+            // Nothing until the keyring has told which of the two it is.
+            sourceComponent: MyApp.showHome ? homeView : MyApp.showLogin ? loginView : null
         }
     }
 

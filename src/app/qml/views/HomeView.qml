@@ -112,6 +112,8 @@ Item {
             objectName: "homePage_" + modelData.key
             width: pages.width
             height: pages.height
+            // Pages kept alive off screen are left out of every frame's walk of the scene.
+            visible: x + width > pages.contentX && x < pages.contentX + pages.width
             sourceComponent: {
                 switch (modelData.key) {
                 case "start":

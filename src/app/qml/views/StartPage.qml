@@ -109,7 +109,9 @@ Item {
                                 x: (bubbleField.width - (inRow * bubbleField.cell - page.bubbleSpacing)) / 2
                                    + (taskIndex % bubbleField.perRow) * bubbleField.cell
                                 y: row * bubbleField.cell
-                                visible: task !== undefined
+                                // The margin rows stay built but out of the frame's walk.
+                                visible: task !== undefined && bubbleField.fieldTop + y + height > scroll.contentY
+                                         && bubbleField.fieldTop + y < scroll.contentY + scroll.height
                                 emoji: task ? task.emoji : ""
                                 completed: task ? task.completed : false
                                 todoId: task ? task.todoId : -1

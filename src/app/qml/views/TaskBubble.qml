@@ -14,36 +14,45 @@ Item {
     implicitWidth: 48
     implicitHeight: 48
 
-    NeoIconTile {
+    // Only the variant on show is built: thousands of bubbles are made as the page scrolls.
+    Loader {
         anchors.fill: parent
-        text: bubble.emoji
-        visible: !bubble.completed
+        sourceComponent: bubble.completed ? completedFace : openFace
     }
 
-    Item {
-        anchors.fill: parent
-        visible: bubble.completed
+    Component {
+        id: openFace
 
-        GreyscaleText {
-            objectName: "greyEmoji"
-            anchors.centerIn: parent
+        NeoIconTile {
             text: bubble.emoji
-            pixelSize: 20
         }
+    }
 
-        // Two bars crossing it out.
-        Repeater {
-            model: [-0.78, 0.78]
+    Component {
+        id: completedFace
 
-            delegate: Rectangle {
-                required property real modelData
-
+        Item {
+            GreyscaleText {
+                objectName: "greyEmoji"
                 anchors.centerIn: parent
-                width: 3
-                height: 38
-                radius: 1.5
-                color: Theme.secondaryText
-                rotation: modelData * 180 / Math.PI
+                text: bubble.emoji
+                pixelSize: 20
+            }
+
+            // Two bars crossing it out.
+            Repeater {
+                model: [-0.78, 0.78]
+
+                delegate: Rectangle {
+                    required property real modelData
+
+                    anchors.centerIn: parent
+                    width: 3
+                    height: 38
+                    radius: 1.5
+                    color: Theme.secondaryText
+                    rotation: modelData * 180 / Math.PI
+                }
             }
         }
     }
