@@ -9,6 +9,7 @@
 #include "platform/app_lifecycle.h"
 #include "platform/platform_registry.h"
 #include "platform/window_manager_service.h"
+#include "platform/window_presence.h"
 #include "settings/app_settings.h"
 #include "windowsetting.h"
 
@@ -33,6 +34,7 @@ void bindToolkit()
     QGuiApplication::setFont(font);
     GlobalConfig::instance().setSettings(InstallationSettings::load(InstallationSettings::defaultConfigPath()));
     AppLifecycle::instance().attachToApplication();
+    WindowPresence::instance().attachToApplication();
     // Started now so it is up by the time the stores exist; awaited just before they do.
     EmbeddedBackend::instance().startIfNeeded();
 }

@@ -5,7 +5,8 @@
 // ratios and asserts nothing about speed.
 //
 // QUENDRA_BENCH_RUNS (pairs per start-up figure, default 3) and QUENDRA_BENCH_REST_S (seconds of
-// rest sampled, default 5) are raised by tools/bench-app for figures worth quoting.
+// rest sampled, default 5) are raised by tools/bench-app for figures worth quoting;
+// QUENDRA_BENCH_APP times another build of the app.
 #include "api_client.h"
 #include "server_process.h"
 #include "services/keychain_credential_store.h"
@@ -143,7 +144,8 @@ class BenchStart : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_app = QStringLiteral(QUENDRA_APP_BIN);
+        // Another build's program can be timed against this one's figures.
+        m_app = qEnvironmentVariable("QUENDRA_BENCH_APP", QStringLiteral(QUENDRA_APP_BIN));
         m_bare = QStringLiteral(QUENDRA_BARE_WINDOW_BIN);
         QVERIFY2(QFile::exists(m_app), qPrintable(m_app));
         QVERIFY(QFile::exists(m_bare));

@@ -57,7 +57,7 @@ Item {
 
             SequentialAnimation on scale {
                 loops: Animation.Infinite
-                running: waiting.visible
+                running: waiting.visible && WindowPresence.shown
 
                 NumberAnimation {
                     from: 1

@@ -42,7 +42,7 @@ Item {
                 color: "#DCEBFA"
 
                 ParallelAnimation {
-                    running: true
+                    running: WindowPresence.shown
                     loops: Animation.Infinite
 
                     NumberAnimation {
@@ -89,6 +89,7 @@ Item {
                 to: 1
                 duration: 2000
                 loops: Animation.Infinite
+                running: WindowPresence.shown
             }
         }
 

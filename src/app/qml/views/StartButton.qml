@@ -36,6 +36,7 @@ Item {
 
         SequentialAnimation on scale {
             loops: Animation.Infinite
+            running: WindowPresence.shown
 
             NumberAnimation {
                 from: 0.9
@@ -102,6 +103,7 @@ Item {
 
                 SequentialAnimation on scale {
                     loops: Animation.Infinite
+                    running: WindowPresence.shown
 
                     NumberAnimation {
                         from: 1

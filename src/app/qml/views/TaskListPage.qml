@@ -369,7 +369,7 @@ Item {
                 to: 360
                 duration: 900
                 loops: Animation.Infinite
-                running: listState.refreshing
+                running: listState.refreshing && WindowPresence.shown
             }
         }
     }

@@ -39,7 +39,7 @@ Item {
 
             SequentialAnimation on scale {
                 loops: Animation.Infinite
-                running: root.visible
+                running: root.visible && WindowPresence.shown
 
                 NumberAnimation { from: 1.0; to: 1.2; duration: 1000; easing.type: Easing.InOutSine }
                 NumberAnimation { from: 1.2; to: 1.0; duration: 1000; easing.type: Easing.InOutSine }

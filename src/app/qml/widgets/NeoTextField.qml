@@ -106,7 +106,7 @@ Item {
                     visible: input.activeFocus && input.cursorVisible
 
                     SequentialAnimation on opacity {
-                        running: cursor.visible
+                        running: cursor.visible && WindowPresence.shown
                         loops: Animation.Infinite
                         alwaysRunToEnd: false
 

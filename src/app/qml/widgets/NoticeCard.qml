@@ -30,7 +30,7 @@ NeoSurface {
             size: 28
 
             SequentialAnimation on opacity {
-                running: card.pulsing && card.visible
+                running: card.pulsing && card.visible && WindowPresence.shown
                 loops: Animation.Infinite
                 onRunningChanged: if (!running)
                     icon.opacity = 1
