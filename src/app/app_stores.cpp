@@ -11,6 +11,7 @@
 #include "net/backend_client.h"
 #include "rewards/celebration_director.h"
 
+#include <QCoroSignal>
 #include <QPointer>
 
 namespace quendra {
@@ -27,8 +28,18 @@ AppStores::AppStores(QObject *parent)
 {
     auto &client = BackendClient::instance();
     client.setTokenSource([auth = QPointer<AuthController>(auth)] { return auth ? auth->token() : QString(); });
-    // A new token is a new session: answers meant for the previous one are dropped.
-    connect(auth, &AuthController::tokenChanged, this, [] { BackendClient::instance().endSession(); });
+    // The cached home shows while the keyring is asked: its requests wait for the token.
+    client.setTokenGate([auth = QPointer<AuthController>(auth)]() -> QCoro::Task<> {
+        if (auth && !auth->storedTokenRead())
+            co_await qCoro(auth.data(), &AuthController::storedTokenReadChanged);
+    });
+    // A token given up is the end of a session: answers meant for it are dropped. The token read
+    // at start is the session those waiting requests were made in.
+    connect(auth, &AuthController::tokenChanged, this, [store = auth, held = QString()]() mutable {
+        if (!held.isEmpty())
+            BackendClient::instance().endSession();
+        held = store->token();
+    });
     // Before the navigation's own reaction, so the sign-in screen never sees the old account.
     connect(auth, &AuthController::loggedOut, this, &AppStores::forgetAccount);
 

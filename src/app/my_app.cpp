@@ -3,6 +3,7 @@
 #include "app_stores.h"
 #include "controllers/auth_controller.h"
 #include "controllers/reward_controller.h"
+#include "controllers/snapshot_sync.h"
 #include "controllers/store_registry.h"
 #include "controllers/todo_controller.h"
 #include "controllers/todo_template_controller.h"
@@ -34,10 +35,20 @@ MyApp::MyApp(QObject *parent)
     connect(m_auth, &AuthController::loggedOut, &Navigator::instance(), &Navigator::replaceAllWithLogin);
     connect(m_auth, &AuthController::isLoggedInChanged, this, [this] {
         Q_EMIT showHomeChanged();
-        Q_EMIT showLoginChanged();
         evaluateGate();
     });
-    connect(m_auth, &AuthController::storedTokenReadChanged, this, &MyApp::showLoginChanged);
+    connect(m_auth, &AuthController::storedTokenReadChanged, this, [this] {
+        if (!m_showingCachedAccount)
+            return;
+        m_showingCachedAccount = false;
+        Q_EMIT showHomeChanged();
+        evaluateGate();
+    });
+    connect(m_auth, &AuthController::loggedOut, this, [this] {
+        m_cacheLoading = false;
+        m_cacheLoaded = false;
+        m_freshRequested = false;
+    });
 }
 
 MyApp &MyApp::instance()
@@ -56,16 +67,7 @@ void MyApp::start()
 {
     connect(&AppLifecycle::instance(), &AppLifecycle::stateChanged, this, &MyApp::didChangeAppLifecycleState);
     m_lastResume = Clock::instance().now();
-    if (!m_auth->storedTokenRead()) {
-        // A keyring waiting for its unlock password must not hold the window empty.
-        Timer *wait = Clock::instance().createTimer(this);
-        connect(wait, &Timer::timeout, this, [this, wait] {
-            wait->deleteLater();
-            m_storedTokenWaitOver = true;
-            Q_EMIT showLoginChanged();
-        });
-        wait->start(kStoredTokenWaitMs);
-    }
+    m_showingCachedAccount = !m_auth->storedTokenRead() && SnapshotSync::hasCachedAccount();
     evaluateGate();
 }
 
@@ -88,12 +90,7 @@ QCoro::Task<> MyApp::refreshData()
 
 bool MyApp::showHome() const
 {
-    return m_auth && m_auth->isLoggedIn();
-}
-
-bool MyApp::showLogin() const
-{
-    return !showHome() && (!m_auth || m_auth->storedTokenRead() || m_storedTokenWaitOver);
+    return m_auth && (m_auth->isLoggedIn() || m_showingCachedAccount);
 }
 
 void MyApp::evaluateGate()
@@ -109,10 +106,23 @@ void MyApp::evaluateGate()
 
 QCoro::Task<> MyApp::loadSnapshots()
 {
-    QPointer<TodoController> todos = m_todos;
-    co_await todos->fetchLocal();
-    if (todos)
-        todos->fetchAllTodos();
+    // Called again once the token is known: the cache shows once, then the fresh data is asked
+    // for once, never before the cache is in (it would be overwritten by older data).
+    QPointer<MyApp> self(this);
+    if (!m_cacheLoaded) {
+        if (m_cacheLoading)
+            co_return; // the call under way asks for the fresh data when the cache is in
+        m_cacheLoading = true;
+        co_await m_todos->fetchLocal();
+        if (!self)
+            co_return;
+        m_cacheLoading = false;
+        m_cacheLoaded = true;
+    }
+    if (m_todos && m_auth && m_auth->isLoggedIn() && !m_freshRequested) {
+        m_freshRequested = true;
+        m_todos->fetchAllTodos();
+    }
 }
 
 } // namespace quendra

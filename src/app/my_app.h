@@ -25,7 +25,6 @@ class MyApp : public QObject
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool showHome READ showHome NOTIFY showHomeChanged)
-    Q_PROPERTY(bool showLogin READ showLogin NOTIFY showLoginChanged)
 
 public:
     /// Creation: registers AuthController, TodoController, RewardController and
@@ -40,16 +39,13 @@ public:
     void didChangeAppLifecycleState(AppLifecycle::State state);
     QCoro::Task<> refreshData();
 
-    /// The gate: the home screen while signed in, the sign-in screen otherwise.
+    /// The gate: the home screen while signed in, the sign-in screen otherwise. When the last run
+    /// left an account's snapshot, its home shows from the cache while the keyring is asked for
+    /// the token (requests wait for the answer); the sign-in screen follows only if there is none.
     bool showHome() const;
-    /// The sign-in screen, once the keyring has said there is no stored token (or has kept
-    /// quiet for kStoredTokenWaitMs): a signed-in user never sees it flash by on the way home.
-    bool showLogin() const;
-    static constexpr int kStoredTokenWaitMs = 1500;
 
 Q_SIGNALS:
     void showHomeChanged();
-    void showLoginChanged();
 
 private:
     void evaluateGate();
@@ -58,7 +54,10 @@ private:
     QPointer<AuthController> m_auth;
     QPointer<TodoController> m_todos;
     std::optional<DateTime> m_lastResume;
-    bool m_storedTokenWaitOver = false;
+    bool m_showingCachedAccount = false;
+    bool m_cacheLoading = false;
+    bool m_cacheLoaded = false;
+    bool m_freshRequested = false;
 };
 
 } // namespace quendra

@@ -49,35 +49,43 @@ private Q_SLOTS:
         StoreRegistry::instance().clear();
     }
 
-    // A signed-in user never sees the sign-in screen flash by while the keyring answers, and a
-    // keyring that never answers does not keep the window empty.
-    void theGateWaitsForTheKeyring_data()
+    // The last account's home shows from its cache while the keyring is asked; the fresh data is
+    // asked for only with the token; without a token the sign-in screen follows.
+    void aCachedAccountShowsWhileTheKeyringAnswers_data()
     {
         QTest::addColumn<bool>("tokenStored");
-        QTest::addColumn<bool>("keyringAnswers");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("signed in") << true << true << u"home"_s;
-        QTest::newRow("signed out") << false << true << u"login"_s;
-        QTest::newRow("keyring silent") << true << false << u"login"_s;
+        QTest::addColumn<bool>("homeAfterwards");
+        QTest::newRow("token stored") << true << true;
+        QTest::newRow("no token") << false << false;
     }
-    void theGateWaitsForTheKeyring()
+    void aCachedAccountShowsWhileTheKeyringAnswers()
     {
         QFETCH(bool, tokenStored);
-        QFETCH(bool, keyringAnswers);
-        QFETCH(QString, shown);
+        QFETCH(bool, homeAfterwards);
+        FakePreferences prefs;
+        prefs.values.insert(u"todo_data"_s, u"{}"_s);
+        PlatformRegistry::instance().registerService(channel::preferences, &prefs);
         if (tokenStored)
             m_credentials->entries.insert(u"token"_s, u"tok"_s);
         m_credentials->holdReads = true;
+        LogCapture log;
+        auto app = startApp();
+        QVERIFY(app->showHome());
+        m_window->drawFrame();
+        QTest::qWait(0);
+        QCOMPARE(log.count(kFetchLine), 0); // no request without the token
+        m_credentials->releaseReads();
+        QTRY_VERIFY(StoreRegistry::instance().find<AuthController>()->storedTokenRead());
+        QCOMPARE(app->showHome(), homeAfterwards);
+        m_window->drawFrame();
+        QTRY_COMPARE(log.count(kFetchLine), homeAfterwards ? 1 : 0);
+    }
+
+    void withoutACachedAccountTheSignInScreenNeedsNoKeyring()
+    {
+        m_credentials->holdReads = true;
         auto app = startApp();
         QVERIFY(!app->showHome());
-        QVERIFY(!app->showLogin());
-        m_clock->advance(MyApp::kStoredTokenWaitMs - 1);
-        QVERIFY(!app->showLogin());
-        if (keyringAnswers)
-            m_credentials->releaseReads();
-        else
-            m_clock->advance(1);
-        QTRY_COMPARE(app->showHome() ? u"home"_s : app->showLogin() ? u"login"_s : u"nothing"_s, shown);
         m_credentials->releaseReads();
     }
 

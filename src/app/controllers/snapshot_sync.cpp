@@ -98,6 +98,13 @@ void SnapshotSync::apply(const MyDataResponse &data)
         m_rewards->applySnapshot(data);
 }
 
+bool SnapshotSync::hasCachedAccount()
+{
+    PreferencesService *prefs = preferences();
+    const std::optional<QString> text = prefs ? prefs->getString(kCacheKey) : std::nullopt;
+    return text && !text->isEmpty();
+}
+
 void SnapshotSync::clearCache()
 {
     if (PreferencesService *prefs = preferences())

@@ -21,6 +21,9 @@ class SnapshotSync : public QObject
 {
     Q_OBJECT
 public:
+    /// Whether the preferences hold the last account's snapshot: someone was signed in when the
+    /// app last ran (signing out drops it).
+    static bool hasCachedAccount();
     SnapshotSync(AuthController *auth, TodoController *todos, RewardController *rewards,
         TodoTemplateController *templates, QObject *parent = nullptr);
 

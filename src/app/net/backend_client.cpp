@@ -76,6 +76,10 @@ QCoro::Task<BackendClient::Response> BackendClient::exchange(const EndpointInfo 
     // failed start has told the user already, and the request then fails the usual way.
     auto serverUp = EmbeddedBackend::instance().ready();
     co_await serverUp;
+    if (endpoint.authorised && m_tokenGate) {
+        auto tokenKnown = m_tokenGate();
+        co_await tokenKnown;
+    }
     if (!isCurrent(session))
         throw BackendError(BackendError::Kind::sessionEnded, u"Exception: The session ended"_s);
     const QString base = GlobalConfig::instance().backendUrl();

@@ -98,6 +98,8 @@ public:
 
     /// Where the bearer token comes from (the sign-in store, wired by the application).
     void setTokenSource(std::function<QString()> source) { m_token = std::move(source); }
+    /// What requests that carry the token wait for first (the keyring's answer at start).
+    void setTokenGate(std::function<QCoro::Task<>()> gate) { m_tokenGate = std::move(gate); }
 
     /// The session requests are sent in now. A sign-in or sign-out ends it: answers to requests
     /// of an ended session are failures, so nothing of one account reaches the next.
@@ -118,6 +120,7 @@ private:
     static void logFailure(const EndpointInfo &endpoint, const BackendError &error);
 
     std::function<QString()> m_token;
+    std::function<QCoro::Task<>()> m_tokenGate;
     quint64 m_session = 0;
     int m_transferTimeoutMs = kTransferTimeoutMs;
 };

@@ -43,8 +43,7 @@ Item {
 
         Loader {
             objectName: "signInGate"
-            // Nothing until the keyring has told which of the two it is.
-            sourceComponent: MyApp.showHome ? homeView : MyApp.showLogin ? loginView : null
+            sourceComponent: MyApp.showHome ? homeView : loginView
         }
     }
 
