@@ -50,6 +50,11 @@ const QString kExample =
 
 } // namespace
 
+QString decomposeRules()
+{
+    return kRules;
+}
+
 QString decomposePrompt(const Todo &todo, const std::optional<User> &user)
 {
     const QString content = todo.content.value_or(QString());

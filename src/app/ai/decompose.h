@@ -12,6 +12,9 @@ namespace quendra {
 
 class TextBuffer;
 
+/// The break-down rules every break-down prompt opens with.
+QString decomposeRules();
+
 /// The break-down prompt for todo, with the task's notes and the user's self-description
 /// inserted; pure, for a given user.
 QString decomposePrompt(const Todo &todo, const std::optional<User> &user);
