@@ -3,6 +3,7 @@
 #include "ai/split_step.h"
 #include "ai_test_support.h"
 #include "store_fixture.h"
+#include "views/todo_view_state.h"
 
 #include <QCoroTask>
 #include <QTest>
@@ -97,6 +98,23 @@ private Q_SLOTS:
         QCOMPARE(x.f.backend.last().body.count("\"isComplete\":true"), 1);
         QVERIFY(notices.shown().isEmpty());
         QCOMPARE(x.f.todos->points(), 0); // splitting pays nothing
+    }
+
+    void detailScreenRowShowsTheNewStepsInPlace()
+    {
+        SplitFixture x;
+        TodoViewState screen(x.f.todos);
+        screen.setRunner(&x.runner);
+        screen.setTodoId(1);
+        x.ai.enqueue(FakeAiResponse::sse({ FakeAiResponse::chunk(u"💻 打开电脑\n📝 写下第一个词"_s), done() }));
+        screen.splitStep(1);
+        QVERIFY(screen.decomposing());
+        QCOMPARE(screen.buffer(), x.runner.buffer()); // the answer grows on this screen
+        QTRY_VERIFY(!screen.decomposing());
+        QCOMPARE(screen.total(), 5);
+        QCOMPARE(screen.done(), 1);
+        QCOMPARE(screen.steps()->at(1)->content.value(), u"💻 打开电脑"_s);
+        QCOMPARE(screen.steps()->at(3)->content.value(), u"📖 查资料"_s);
     }
 
     void nestedStepKeepsItsChildrenAfterTheNewSteps()
