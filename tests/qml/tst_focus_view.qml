@@ -43,6 +43,8 @@ TestCase {
     }
 
     function initTestCase() {
+        // The AI set-up rewrites the installation settings: before the stores take the backend.
+        TestAi.install();
         TestStores.install();
     }
 
@@ -121,5 +123,42 @@ TestCase {
         verify(findChild(view, "focusAppBar").visible);
         TestStores.setTodos("[]");
         verify(!findChild(view, "focusAppBar").visible);
+    }
+
+    function test_threeStuckMinutesOfferASplitThatReplacesTheStepInPlace() {
+        const view = open([["🧹 扫地", true], ["🪣 拖地", false], ["🧽 擦桌子", false]]);
+        const hint = findChild(view, "splitHint");
+        const saves = TestStores.requestCount("PUT", "/FocusItem/1");
+        compare(findChild(view, "splitAction").text, "拆得更小");
+        TestStores.advance(179000);
+        verify(!view.battle.splitHint);
+        compare(hint.opacity, 0);
+        TestStores.advance(1000);
+        verify(view.battle.splitHint);
+        tryCompare(hint, "opacity", 1); // fades in; nothing pops up over the battle
+        compare(findChild(view, "monsterName").text, "拖地");
+
+        TestAi.enqueueStream(["🪣 拿起拖把\n", "💧 打湿", "拖把\n"], 20);
+        mouseClick(findChild(view, "splitAction"));
+        verify(view.battle.splitting);
+        verify(!view.battle.splitHint);
+        // A new monster item replaces the old one: look it up afresh.
+        tryVerify(() => {
+            const name = findChild(view, "monsterName");
+            return name !== null && name.text === "拿起拖把";
+        });
+        const monster = findChild(view, "focusMonster");
+        verify(monster.opacity < 1); // the new monster makes its entrance
+        tryCompare(monster, "opacity", 1);
+        verify(!view.battle.splitting);
+        compare(view.battle.focusTime, "00:00");
+        tryVerify(() => TestStores.requestCount("PUT", "/FocusItem/1") === saves + 1);
+        const sent = JSON.parse(TestStores.lastBody("PUT", "/FocusItem/1")).subtasks;
+        compare(sent.map(s => s.content), ["🧹 扫地", "🪣 拿起拖把", "💧 打湿拖把", "🧽 擦桌子"]);
+        compare(sent.map(s => s.isComplete), [true, false, false, false]);
+
+        // The new first step has its own three minutes before the hint comes back.
+        TestStores.advance(179000);
+        verify(!view.battle.splitHint);
     }
 }

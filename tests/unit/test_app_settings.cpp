@@ -38,6 +38,7 @@ private Q_SLOTS:
         QVERIFY(!s.showHourCount());
         QCOMPARE(s.tipDisplayMode(), AppSettings::TipDisplayMode::banner);
         QVERIFY(!s.minimalMode());
+        QCOMPARE(s.decomposeGranularity(), AppSettings::DecomposeGranularity::standard);
         QVERIFY(prefs.writes.isEmpty());
     }
 
@@ -96,6 +97,7 @@ private Q_SLOTS:
             AppSettings::instance().setShowTimer24Hours(false);
             AppSettings::instance().setLotteryPoints(120);
             AppSettings::instance().setTipDisplayMode(AppSettings::TipDisplayMode::startupFullscreen);
+            AppSettings::instance().setDecomposeGranularity(AppSettings::DecomposeGranularity::fine);
             QVERIFY(QCoro::waitFor(prefs.setValue(u"todo_data"_s, u"{\"x\":\"数据\"}"_s)));
         }
         SqlitePreferences prefs(path);
@@ -103,6 +105,7 @@ private Q_SLOTS:
         QVERIFY(!AppSettings::instance().showTimer24Hours());
         QCOMPARE(AppSettings::instance().lotteryPoints(), 120);
         QCOMPARE(AppSettings::instance().tipDisplayMode(), AppSettings::TipDisplayMode::startupFullscreen);
+        QCOMPARE(AppSettings::instance().decomposeGranularity(), AppSettings::DecomposeGranularity::fine);
         QCOMPARE(prefs.getString(u"todo_data"_s), u"{\"x\":\"数据\"}"_s);
         QVERIFY(!prefs.getBool(u"todo_data"_s)); // wrong type reads as absent
         QVERIFY(QCoro::waitFor(prefs.remove(u"todo_data"_s)));

@@ -7,6 +7,7 @@
 #include "fake_ai_server.h"
 #include "fake_clock.h"
 #include "log_capture.h"
+#include "store_fixture.h"
 #include "views/break_button_state.h"
 
 #include <QCoroTask>
@@ -236,6 +237,63 @@ private Q_SLOTS:
         QCoro::waitFor(again);
         QCOMPARE(server.requests.size(), 3);
         QCOMPARE(same->subtasks->size(), 1);
+    }
+
+    void granularityChoosesTheRules_data()
+    {
+        QTest::addColumn<int>("granularity");
+        QTest::addColumn<QString>("extraRule");
+        using G = AppSettings::DecomposeGranularity;
+        QTest::newRow("标准: the prompt as it always was") << int(G::standard) << QString();
+        QTest::newRow("粗") << int(G::coarse) << u"- 这次拆得粗一些，只分成3到4个步骤。\n"_s;
+        QTest::newRow("细") << int(G::fine) << u"- 这次拆得更细，每个步骤都要在一分钟内可以完成。\n"_s;
+    }
+
+    void granularityChoosesTheRules()
+    {
+        QFETCH(int, granularity);
+        QFETCH(QString, extraRule);
+        // Written out whole, so the standard prompt is checked byte for byte.
+        const QString rules
+            = u"你是一个任务启动助手，为ADHD用户建立一个无压力的任务启动流程。\n"
+              "你需要帮助用户把一个大的任务拆解成一个两分钟内可以完成的启动任务列表，帮助用户克服开始的困难，成功开始任"
+              "务。\n"
+              "\n我将强调规则\n- 回复不要有任何标点和标题，直接回复任务内容。\n"
+              "- 拆解原则是最小化，比如读书就是看一行字，写作就是写一个词，打扫房间就是拿起扫把。"
+              "目标是让用户在两分钟内完成这个启动任务\n- 任务之间用换行符分割\n- 每个子任务有一个与其内容的emoji\n"
+              "- 不要回复标点和序号，这会导致我解析失败。\n- 除了分解结果，不要有任何多余回复，任何！！！\n"
+              "- 任务难度越高，请分解的步骤越细，越简单，越容易上手，越有利于用户开始任务。\n"
+              "- 对于意义不明的任务，直接把它当成一个任务，不要质疑它的合理性，直接给出一个两分钟内可以完成的启动任务列表。\n"_s;
+        const QString insertion = u"这是任务内容\n周五交\n这是用户的自我描述\n夜猫子 \n"_s;
+        const QString expected = rules + extraRule + u"\n"_s + insertion
+            + u"\n\n例如用户输入：\n打扫房间\n\n你的回复：\n\U0001F9CD\u200D\u2642\uFE0F "
+              u"站起来！\n🧹 "
+              u"立即去拿扫把\n"
+              "\U0001F441\uFE0F 打扫第一个看到的地方\n\u267B\uFE0F 继续打扫和整理剩余的地方\n👍 房间变干净了\n\n\n"
+              "- 下面是用户的输入，请根据用户的输入进行拆解：\n- 这是任务标题\n📚 写论文\n\n"_s
+            + insertion + u"\n            "_s;
+
+        StoreFixture f;
+        FakeAiServer server;
+        configureAiProviders(server);
+        f.backend.respond(u"PUT"_s, u"/FocusItem/7"_s, 204);
+        GlobalConfig::instance().setCurrentUser(userWith(u"夜猫子"_s));
+        const TodoPtr todo = makeTodo(7, u"📚 写论文"_s);
+        todo->content = u"周五交"_s;
+        f.todos->todosModel()->replaceAll({ todo });
+        DecompositionRunner runner(f.todos);
+        BreakButtonState panel;
+        panel.setStore(f.todos);
+        panel.setRunner(&runner);
+        panel.setTodoId(7);
+        panel.setGranularity(granularity);
+        QCOMPARE(int(AppSettings::instance().decomposeGranularity()), granularity);
+        server.enqueue(FakeAiResponse::sse({ FakeAiResponse::chunk(u"📂 打开文档"_s) }));
+        QCoro::waitFor(panel.decompose());
+        GlobalConfig::instance().setCurrentUser(std::nullopt);
+        AppSettings::instance().setDecomposeGranularity(AppSettings::DecomposeGranularity::standard);
+
+        QCOMPARE(server.requests.first().json()[u"messages"_s][0][u"content"_s].toString(), expected);
     }
 
     void streamDecompositionForTheOneTapStart()

@@ -4,12 +4,17 @@
 // "pool": [ …reward texts… ], "rewardItems": [ …reward JSON… ], "tips": [ …tip JSON… ],
 // "templates": [ …template JSON… ]}) fills a task store, the signed-in user, a reward store and a
 // template store for the scene. QUENDRA_PREVIEW_FRAMES=FROM:TO (ms after showing) prints
-// the intervals between the frames presented in that window.
+// the intervals between the frames presented in that window. QUENDRA_PREVIEW_SKIP=AT:MS moves the
+// app's monotonic clock MS ahead at AT ms after start (a step left unstruck for minutes).
+// QUENDRA_AI_* settings in the environment point the AI client at a local answer server.
+#include "ai/ai_helper.h"
+#include "ai/decomposition_runner.h"
 #include "controllers/reward_controller.h"
 #include "controllers/store_registry.h"
 #include "controllers/todo_controller.h"
 #include "controllers/todo_template_controller.h"
 #include "global_config.h"
+#include "installation_settings.h"
 #include "markdown/markdown_document.h"
 #include "platform/clock.h"
 
@@ -21,6 +26,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcessEnvironment>
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QTimer>
@@ -105,6 +111,23 @@ std::unique_ptr<quendra::TodoTemplateController> loadDemoTemplates(const QString
     return store;
 }
 
+/// The system clock, with monotonic time moved ahead on request.
+class SkippingClock : public quendra::Clock
+{
+public:
+    explicit SkippingClock(quendra::Clock &real)
+        : m_real(real)
+    { }
+    quendra::DateTime now() const override { return m_real.now(); }
+    qint64 monotonicMs() const override { return m_real.monotonicMs() + m_aheadMs; }
+    quendra::Timer *createTimer(QObject *parent) override { return m_real.createTimer(parent); }
+    void skip(qint64 ms) { m_aheadMs += ms; }
+
+private:
+    quendra::Clock &m_real;
+    qint64 m_aheadMs = 0;
+};
+
 /// Frame intervals presented between two moments, printed when the preview ends.
 struct FrameLog
 {
@@ -178,6 +201,21 @@ int main(int argc, char **argv)
         store->todosModel()->replaceAll(list);
     }
 
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (env.contains(u"QUENDRA_AI_MINIMAX_URL"_s)) {
+        quendra::GlobalConfig::instance().setSettings(quendra::InstallationSettings::load(QString(), env));
+        quendra::AiHelper::reloadApiConfigs();
+    }
+    // Focus mode and the detail screen split steps through the runner.
+    std::unique_ptr<quendra::DecompositionRunner> runner;
+    if (store)
+        runner = std::make_unique<quendra::DecompositionRunner>(store.get());
+    SkippingClock clock(quendra::Clock::instance());
+    quendra::Clock::setInstance(&clock);
+    const QStringList skip = env.value(u"QUENDRA_PREVIEW_SKIP"_s).split(u':');
+    if (skip.size() == 2)
+        QTimer::singleShot(skip.at(0).toInt(), [&clock, ms = skip.at(1).toLongLong()] { clock.skip(ms); });
+
     QQuickView view;
     view.engine()->addImportPath(u"qrc:/qt/qml"_s);
     view.setResizeMode(QQuickView::SizeViewToRootObject);
@@ -215,5 +253,6 @@ int main(int argc, char **argv)
     });
     const int rc = app.exec();
     quendra::StoreRegistry::instance().clear();
+    quendra::Clock::setInstance(nullptr);
     return rc;
 }

@@ -194,6 +194,12 @@ void AiHelper::setHeadTimeoutMs(qint64 ms)
 
 QCoro::Task<> AiHelper::ChatWithAI(TextBuffer *buffer, QString prompt)
 {
+    auto streaming = streamChat(buffer, std::move(prompt));
+    co_await streaming;
+}
+
+QCoro::Task<AiHelper::StreamOutcome> AiHelper::streamChat(TextBuffer *buffer, QString prompt)
+{
     // Keys kept in the keyring are read at start; a request made meanwhile waits for them.
     auto keys = AiServiceSettings::instance().ready();
     co_await keys;
@@ -202,15 +208,18 @@ QCoro::Task<> AiHelper::ChatWithAI(TextBuffer *buffer, QString prompt)
     logLine(u"调用"_s + config.model + u"模型"_s);
     if (!config.isConfigured()) {
         showFailure(aifailure::notConfigured(config.setting));
-        co_return;
+        co_return StreamOutcome::failed;
     }
 
     QNetworkReply *reply = network()->post(request(config), requestBody(config.model, prompt, true));
     AiStreamExchange exchange(reply, buffer, headTimeoutMs());
     if (!exchange.isFinished())
         co_await qCoro(&exchange, &AiStreamExchange::finished);
-    if (const std::optional<QString> failure = exchange.failure())
+    if (const std::optional<QString> failure = exchange.failure()) {
         showFailure(*failure);
+        co_return StreamOutcome::failed;
+    }
+    co_return exchange.refused() ? StreamOutcome::refused : StreamOutcome::answered;
 }
 
 QCoro::Task<QString> AiHelper::chatWithAIwait(QString prompt)

@@ -37,6 +37,13 @@ public:
     /// Streams the answer to prompt into buffer, fragment by fragment. Does not clear buffer
     /// first. Completes when the answer ended, failed or was refused.
     static QCoro::Task<> ChatWithAI(TextBuffer *buffer, QString prompt);
+    enum class StreamOutcome {
+        answered, ///< the answer ended normally
+        failed, ///< the "Error" notice was shown
+        refused, ///< the provider refused the request; nothing was shown
+    };
+    /// ChatWithAI that tells how the exchange ended.
+    static QCoro::Task<StreamOutcome> streamChat(TextBuffer *buffer, QString prompt);
     /// The whole answer to prompt, or the empty text when anything failed.
     static QCoro::Task<QString> chatWithAIwait(QString prompt);
 

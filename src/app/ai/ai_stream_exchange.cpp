@@ -52,6 +52,7 @@ bool AiStreamExchange::acceptStatus()
     if (code == 200 || (code >= 300 && code < 400 && !m_reply->isFinished()))
         return true; // a redirect is followed by the manager
     // A refused stream is the one quiet failure: nothing appended, nothing shown.
+    m_refused = true;
     finish();
     return false;
 }

@@ -29,6 +29,8 @@ public:
     bool isFinished() const { return m_finished; }
     /// The notice's message when the exchange failed; none when it ended normally or silently.
     std::optional<QString> failure() const { return m_failure; }
+    /// The provider answered with a status other than success (a quiet failure).
+    bool refused() const { return m_refused; }
 
 Q_SIGNALS:
     void finished();
@@ -49,6 +51,7 @@ private:
     SseLineSplitter m_splitter;
     std::optional<QString> m_failure;
     bool m_finished = false;
+    bool m_refused = false;
 };
 
 } // namespace quendra

@@ -48,9 +48,29 @@ const QString kExample =
     u"- 这是任务标题\n"_s;
 // clang-format on
 
+/// The standard rules stay exactly as they are; the other choices add one rule at their end.
+QString rulesFor(AppSettings::DecomposeGranularity granularity)
+{
+    switch (granularity) {
+    case AppSettings::DecomposeGranularity::coarse:
+        return kRules.chopped(1) + u"- 这次拆得粗一些，只分成3到4个步骤。\n\n"_s;
+    case AppSettings::DecomposeGranularity::fine:
+        return kRules.chopped(1) + u"- 这次拆得更细，每个步骤都要在一分钟内可以完成。\n\n"_s;
+    case AppSettings::DecomposeGranularity::standard:
+        break;
+    }
+    return kRules;
+}
+
 } // namespace
 
-QString decomposePrompt(const Todo &todo, const std::optional<User> &user)
+QString decomposeRules()
+{
+    return kRules;
+}
+
+QString decomposePrompt(
+    const Todo &todo, const std::optional<User> &user, AppSettings::DecomposeGranularity granularity)
 {
     const QString content = todo.content.value_or(QString());
     const QString contentBlock = content.isEmpty() ? QString() : u"这是任务内容\n"_s + content + u'\n';
@@ -60,12 +80,14 @@ QString decomposePrompt(const Todo &todo, const std::optional<User> &user)
 
     const QString upper = descriptionBlock ? contentBlock + *descriptionBlock : QString();
     const QString lower = descriptionBlock ? upper : contentBlock;
-    return kRules + upper + kExample + todo.name.value_or(QString()) + u"\n\n"_s + lower + u'\n' + QString(12, u' ');
+    return rulesFor(granularity) + upper + kExample + todo.name.value_or(QString()) + u"\n\n"_s + lower + u'\n'
+        + QString(12, u' ');
 }
 
 QString getDecomposePrompt(const Todo &todo)
 {
-    const QString prompt = decomposePrompt(todo, GlobalConfig::instance().currentUser());
+    const QString prompt
+        = decomposePrompt(todo, GlobalConfig::instance().currentUser(), AppSettings::instance().decomposeGranularity());
     logLine(prompt);
     return prompt;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/app_settings.h"
 #include "subtask.h"
 #include "todo.h"
 #include "user.h"
@@ -12,11 +13,16 @@ namespace quendra {
 
 class TextBuffer;
 
+/// The break-down rules every break-down prompt opens with.
+QString decomposeRules();
+
 /// The break-down prompt for todo, with the task's notes and the user's self-description
 /// inserted; pure, for a given user.
-QString decomposePrompt(const Todo &todo, const std::optional<User> &user);
+QString decomposePrompt(const Todo &todo, const std::optional<User> &user,
+    AppSettings::DecomposeGranularity granularity = AppSettings::DecomposeGranularity::standard);
 
-/// The break-down prompt for todo and the current user. Also writes it to the console.
+/// The break-down prompt for todo, the current user and the chosen granularity. Also writes it to
+/// the console.
 QString getDecomposePrompt(const Todo &todo);
 
 /// The line-to-step rule: one open step per non-blank line, trimmed, in the answer's order.

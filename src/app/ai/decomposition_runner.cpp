@@ -1,16 +1,24 @@
 #include "decomposition_runner.h"
 
+#include "ai_helper.h"
 #include "controllers/todo_controller.h"
 #include "decompose.h"
+#include "notices/neo_snackbar.h"
+#include "split_step.h"
 
 #include <QCoroSignal>
 #include <QJSEngine>
+
+using namespace Qt::StringLiterals;
 
 namespace quendra {
 
 namespace {
 DecompositionRunner *g_runner = nullptr;
-}
+
+// Fewer than two steps would not make the step any smaller.
+constexpr qsizetype kMinSplitSteps = 2;
+} // namespace
 
 DecompositionRunner::DecompositionRunner(TodoController *store, QObject *parent)
     : QObject(parent)
@@ -84,6 +92,43 @@ QCoro::Task<> DecompositionRunner::breakDown(qint64 id, bool keepEmptyAnswer)
         store->updateTodo(current);
     }
     store->setIsDecomposing(false);
+}
+
+QCoro::Task<bool> DecompositionRunner::split(qint64 id, SubtaskPtr step)
+{
+    const QPointer<TodoController> store = m_store;
+    const QPointer<DecompositionRunner> self(this);
+    if (!store || !step || step->isComplete || store->isDecomposing())
+        co_return false;
+    const TodoPtr todo = store->findById(id);
+    if (!todo || !findStep(todo->subtasks, step))
+        co_return false;
+
+    if (m_todoId != id) {
+        m_todoId = id;
+        Q_EMIT todoIdChanged();
+    }
+    store->setIsDecomposing(true);
+    m_buffer.clear();
+    auto streaming = AiHelper::streamChat(&m_buffer, getSplitStepPrompt(*todo, step->content.value_or(QString())));
+    const AiHelper::StreamOutcome outcome = co_await streaming;
+    if (!store)
+        co_return false;
+    const SubtaskList fresh
+        = self && outcome == AiHelper::StreamOutcome::answered ? subtasksFromAnswer(m_buffer.text()) : SubtaskList();
+    // Written to the live record: a fetch may have replaced it meanwhile. A step struck or
+    // removed meanwhile is left alone.
+    const TodoPtr current = store->findById(id);
+    const SubtaskPtr target = current ? findStep(current->subtasks, step) : nullptr;
+    const bool open = target && !target->isComplete;
+    const bool replaced = open && fresh.size() >= kMinSplitSteps && replaceStep(*current->subtasks, target, fresh);
+    if (replaced) {
+        store->todosModel()->notifyChanged(); // the new steps show before the backend answers
+        store->updateTodo(current);
+    } else if (outcome != AiHelper::StreamOutcome::failed && open)
+        showNeoSnack(u"Error"_s, u"没能把这一步拆得更小，请再试一次"_s, true); // nothing said it yet
+    store->setIsDecomposing(false);
+    co_return replaced;
 }
 
 } // namespace quendra

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "subtask.h"
 #include "text_buffer.h"
 
 #include <QCoroTask>
@@ -43,6 +44,10 @@ public:
     /// skips a task that has steps by then, and leaves the task untouched (nothing saved) when the
     /// answer gives no steps.
     QCoro::Task<> runBeforeFocus(qint64 id);
+    /// Cuts one open step of the task into the smaller steps the AI answers, in the step's place,
+    /// and saves the task; true when it did. Refused while a break-down runs. On any failure the
+    /// step stays as it was and a notice says so.
+    QCoro::Task<bool> split(qint64 id, SubtaskPtr step);
 
 Q_SIGNALS:
     void todoIdChanged();

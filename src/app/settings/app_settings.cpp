@@ -20,6 +20,7 @@ const auto lotteryPoints = u"lottery_points"_s;
 const auto showHourCount = u"show_hour_count"_s;
 const auto tipDisplayMode = u"tip_display_mode"_s;
 const auto minimalMode = u"minimal_mode"_s;
+const auto decomposeGranularity = u"decompose_granularity"_s;
 } // namespace key
 
 AppSettings &AppSettings::instance()
@@ -55,6 +56,9 @@ QCoro::Task<> AppSettings::init()
     const qint64 mode = readInt(key::tipDisplayMode, 0);
     m_tipDisplayMode = (mode < 0 || mode > 1) ? TipDisplayMode::banner : TipDisplayMode(mode);
     m_minimalMode = readBool(key::minimalMode, false);
+    const qint64 granularity = readInt(key::decomposeGranularity, qint64(DecomposeGranularity::standard));
+    m_decomposeGranularity
+        = (granularity < 0 || granularity > 2) ? DecomposeGranularity::standard : DecomposeGranularity(granularity);
 
     Q_EMIT vibrationEnabledChanged();
     Q_EMIT confettiEnabledChanged();
@@ -65,6 +69,7 @@ QCoro::Task<> AppSettings::init()
     Q_EMIT showHourCountChanged();
     Q_EMIT tipDisplayModeChanged();
     Q_EMIT minimalModeChanged();
+    Q_EMIT decomposeGranularityChanged();
 }
 
 void AppSettings::write(const QString &k, const QVariant &value)
@@ -92,6 +97,8 @@ QUENDRA_SETTER(LotteryPoints, m_lotteryPoints, lotteryPoints, int, QVariant(qint
 QUENDRA_SETTER(ShowHourCount, m_showHourCount, showHourCount, bool, QVariant(value))
 QUENDRA_SETTER(TipDisplayMode, m_tipDisplayMode, tipDisplayMode, TipDisplayMode, QVariant(qint64(value)))
 QUENDRA_SETTER(MinimalMode, m_minimalMode, minimalMode, bool, QVariant(value))
+QUENDRA_SETTER(
+    DecomposeGranularity, m_decomposeGranularity, decomposeGranularity, DecomposeGranularity, QVariant(qint64(value)))
 
 #undef QUENDRA_SETTER
 

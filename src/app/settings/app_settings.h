@@ -29,10 +29,15 @@ class AppSettings : public QObject
     Q_PROPERTY(bool showHourCount READ showHourCount WRITE setShowHourCount NOTIFY showHourCountChanged)
     Q_PROPERTY(TipDisplayMode tipDisplayMode READ tipDisplayMode WRITE setTipDisplayMode NOTIFY tipDisplayModeChanged)
     Q_PROPERTY(bool minimalMode READ minimalMode WRITE setMinimalMode NOTIFY minimalModeChanged)
+    /// How finely the break-down panel asks the AI to cut a task: "粗 / 标准 / 细".
+    Q_PROPERTY(DecomposeGranularity decomposeGranularity READ decomposeGranularity WRITE setDecomposeGranularity NOTIFY
+            decomposeGranularityChanged)
 
 public:
     enum class TipDisplayMode { banner, startupFullscreen };
     Q_ENUM(TipDisplayMode)
+    enum class DecomposeGranularity { coarse, standard, fine };
+    Q_ENUM(DecomposeGranularity)
 
     static AppSettings &instance();
     static AppSettings *create(QQmlEngine *, QJSEngine *);
@@ -49,6 +54,7 @@ public:
     bool showHourCount() const { return m_showHourCount; }
     TipDisplayMode tipDisplayMode() const { return m_tipDisplayMode; }
     bool minimalMode() const { return m_minimalMode; }
+    DecomposeGranularity decomposeGranularity() const { return m_decomposeGranularity; }
 
     void setVibrationEnabled(bool value);
     void setConfettiEnabled(bool value);
@@ -59,6 +65,7 @@ public:
     void setShowHourCount(bool value);
     void setTipDisplayMode(TipDisplayMode value);
     void setMinimalMode(bool value);
+    void setDecomposeGranularity(DecomposeGranularity value);
 
     /// "TipDisplayMode.banner" / "TipDisplayMode.startupFullscreen".
     static QString tipDisplayModeText(TipDisplayMode mode);
@@ -73,6 +80,7 @@ Q_SIGNALS:
     void showHourCountChanged();
     void tipDisplayModeChanged();
     void minimalModeChanged();
+    void decomposeGranularityChanged();
 
 private:
     AppSettings() = default;
@@ -88,6 +96,7 @@ private:
     bool m_showHourCount = false;
     TipDisplayMode m_tipDisplayMode = TipDisplayMode::banner;
     bool m_minimalMode = false;
+    DecomposeGranularity m_decomposeGranularity = DecomposeGranularity::standard;
 };
 
 } // namespace quendra

@@ -1,12 +1,27 @@
 #include "break_button_state.h"
 
 #include "controllers/todo_controller.h"
+#include "settings/app_settings.h"
 
 namespace quendra {
 
 BreakButtonState::BreakButtonState(QObject *parent)
     : TodoStoreState(parent)
-{ }
+{
+    connect(&AppSettings::instance(), &AppSettings::decomposeGranularityChanged, this,
+        &BreakButtonState::granularityChanged);
+}
+
+int BreakButtonState::granularity() const
+{
+    return int(AppSettings::instance().decomposeGranularity());
+}
+
+void BreakButtonState::setGranularity(int value)
+{
+    if (value >= 0 && value <= 2)
+        AppSettings::instance().setDecomposeGranularity(AppSettings::DecomposeGranularity(value));
+}
 
 void BreakButtonState::attachStore(TodoController *store)
 {

@@ -24,6 +24,8 @@ class BreakButtonState : public quendra::TodoStoreState
     Q_PROPERTY(quendra::DecompositionRunner *runner READ runner WRITE setRunner NOTIFY runnerChanged)
     /// Mirrors the task store's isDecomposing.
     Q_PROPERTY(bool decomposing READ decomposing NOTIFY decomposingChanged)
+    /// The chosen granularity, 0 "粗", 1 "标准", 2 "细"; kept in the preferences.
+    Q_PROPERTY(int granularity READ granularity WRITE setGranularity NOTIFY granularityChanged)
 
 public:
     explicit BreakButtonState(QObject *parent = nullptr);
@@ -33,6 +35,8 @@ public:
     DecompositionRunner *runner() const;
     void setRunner(DecompositionRunner *runner);
     bool decomposing() const;
+    int granularity() const;
+    void setGranularity(int value);
 
     /// The button's press: starts the decomposition without waiting.
     Q_INVOKABLE void press() { decompose(); }
@@ -43,6 +47,7 @@ Q_SIGNALS:
     void todoIdChanged();
     void runnerChanged();
     void decomposingChanged();
+    void granularityChanged();
 
 protected:
     void attachStore(TodoController *store) override;

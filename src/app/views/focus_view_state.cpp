@@ -35,6 +35,15 @@ void appendPreOrder(const std::optional<SubtaskList> &steps, SubtaskList &out, b
     }
 }
 
+QCoro::Task<> splitStep(
+    QPointer<FocusViewState> screen, QPointer<DecompositionRunner> runner, qint64 id, SubtaskPtr step)
+{
+    auto splitting = runner->split(id, std::move(step));
+    const bool replaced = co_await splitting;
+    if (screen)
+        screen->splitEnded(replaced);
+}
+
 } // namespace
 
 FocusViewState::FocusViewState(QObject *parent)
@@ -61,6 +70,7 @@ void FocusViewState::attachStore(TodoController *store)
     connect(store, &TodoController::pointsChanged, this,
         [this] { assign(this, m_pointsShown, m_store->points(), &FocusViewState::pointsShownChanged); });
     connect(store->todosModel(), &ObservableList::changed, this, &FocusViewState::refresh);
+    connect(store, &TodoController::isDecomposingChanged, this, &FocusViewState::updateSplit);
     // The title keeps the name the task had when the screen opened.
     if (!m_openedTodo)
         m_openedTodo = store->findById(m_todoId);
@@ -93,6 +103,7 @@ void FocusViewState::refresh()
         // The task left the store: an empty screen, and nothing for the buttons to act on.
         m_unfinished.clear();
         m_currentStep.reset();
+        updateSplit();
         return;
     }
 
@@ -112,6 +123,7 @@ void FocusViewState::refresh()
     assign(this, m_victory, current == nullptr, &FocusViewState::victoryChanged);
     assign(this, m_onlyOne, m_unfinished.isEmpty() || m_unfinished.last() == current, &FocusViewState::onlyOneChanged);
     showStep(current);
+    updateSplit();
     if (!current)
         return;
 
@@ -135,6 +147,42 @@ void FocusViewState::showStep(const SubtaskPtr &step)
     assign(this, m_face, step ? extractEmoji(text) : QString(), &FocusViewState::faceChanged);
     assign(this, m_monsterName, step ? (name.isEmpty() ? u"未知魔物"_s : name) : QString(),
         &FocusViewState::monsterNameChanged);
+}
+
+void FocusViewState::updateSplit()
+{
+    const bool free = m_currentStep && !m_isAttacking && !m_claiming && !m_splitting;
+    assign(
+        this, m_canSplit, free && m_runner && m_store && !m_store->isDecomposing(), &FocusViewState::canSplitChanged);
+    assign(
+        this, m_splitHint, free && m_stepStopwatch.elapsedMs() >= splitHintAfterMs, &FocusViewState::splitHintChanged);
+}
+
+void FocusViewState::setRunner(DecompositionRunner *runner)
+{
+    if (m_runner == runner)
+        return;
+    m_runner = runner;
+    Q_EMIT runnerChanged();
+    updateSplit();
+}
+
+void FocusViewState::splitCurrent()
+{
+    if (!m_canSplit)
+        return;
+    assign(this, m_splitting, true, &FocusViewState::splittingChanged);
+    updateSplit();
+    splitStep(this, m_runner, m_todoId, m_currentStep);
+}
+
+void FocusViewState::splitEnded(bool replaced)
+{
+    assign(this, m_splitting, false, &FocusViewState::splittingChanged);
+    // The first new step is a fresh start: its own clock, and no hint for a while.
+    if (replaced)
+        restartStepClock();
+    refresh();
 }
 
 void FocusViewState::onTick()
@@ -182,6 +230,7 @@ void FocusViewState::claimSpoils()
 void FocusViewState::setAttacking(bool on)
 {
     assign(this, m_isAttacking, on, &FocusViewState::isAttackingChanged);
+    updateSplit();
 }
 
 void FocusViewState::setHit(bool on)

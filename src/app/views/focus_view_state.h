@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/decomposition_runner.h"
 #include "platform/stopwatch.h"
 #include "todo.h"
 #include "todo_store_state.h"
@@ -51,8 +52,18 @@ class FocusViewState : public quendra::TodoStoreState
     Q_PROPERTY(bool showSlash READ showSlash NOTIFY showSlashChanged)
     /// "领取战利品" is completing the task.
     Q_PROPERTY(bool claiming READ claiming NOTIFY claimingChanged)
+    /// Where splits run (`runner: Decompositions`).
+    Q_PROPERTY(quendra::DecompositionRunner *runner READ runner WRITE setRunner NOTIFY runnerChanged)
+    /// "拆得更小" offers itself: the current step has been on screen for three minutes unstruck.
+    Q_PROPERTY(bool splitHint READ splitHint NOTIFY splitHintChanged)
+    /// The current step can be split now: no attack and no break-down running.
+    Q_PROPERTY(bool canSplit READ canSplit NOTIFY canSplitChanged)
+    /// A split asked from this screen is streaming.
+    Q_PROPERTY(bool splitting READ splitting NOTIFY splittingChanged)
 
 public:
+    static constexpr qint64 splitHintAfterMs = 3 * 60 * 1000;
+
     explicit FocusViewState(QObject *parent = nullptr);
     explicit FocusViewState(TodoController *store, QObject *parent = nullptr);
     ~FocusViewState() override;
@@ -77,6 +88,11 @@ public:
     bool isDying() const { return m_isDying; }
     bool showSlash() const { return m_showSlash; }
     bool claiming() const { return m_claiming; }
+    DecompositionRunner *runner() const { return m_runner; }
+    void setRunner(DecompositionRunner *runner);
+    bool splitHint() const { return m_splitHint; }
+    bool canSplit() const { return m_canSplit; }
+    bool splitting() const { return m_splitting; }
 
     /// The attack button's tap: slash, hit, dissolve, reward, mark and save the current step.
     Q_INVOKABLE void attack();
@@ -88,6 +104,11 @@ public:
     Q_INVOKABLE void slashFinished() { setShowSlash(false); }
     /// "领取战利品": completes the task, then goes back once more.
     Q_INVOKABLE void claimSpoils();
+    /// "拆得更小": cuts the current step into smaller ones in its place; the first becomes the
+    /// monster and its clock starts from 00:00.
+    Q_INVOKABLE void splitCurrent();
+    /// The split asked from this screen ended.
+    void splitEnded(bool replaced);
 
     /// Re-reads the task from the store and updates everything shown (the screen's repaint).
     void refresh();
@@ -132,6 +153,10 @@ Q_SIGNALS:
     void isDyingChanged();
     void showSlashChanged();
     void claimingChanged();
+    void runnerChanged();
+    void splitHintChanged();
+    void canSplitChanged();
+    void splittingChanged();
 
 protected:
     void attachStore(TodoController *store) override;
@@ -140,6 +165,7 @@ private:
     void onTick();
     void speakStep(const QString &text);
     void showStep(const SubtaskPtr &step);
+    void updateSplit();
 
     qint64 m_todoId = -1;
     TodoPtr m_openedTodo;
@@ -166,6 +192,10 @@ private:
     bool m_isDying = false;
     bool m_showSlash = false;
     bool m_claiming = false;
+    QPointer<DecompositionRunner> m_runner;
+    bool m_splitHint = false;
+    bool m_canSplit = false;
+    bool m_splitting = false;
 
     Stopwatch m_stepStopwatch;
     Timer *m_tickTimer = nullptr;

@@ -182,6 +182,14 @@ void TodoViewState::commitOrder()
     save();
 }
 
+void TodoViewState::splitStep(int row)
+{
+    SubtaskList *steps = topLevel();
+    if (!m_runner || !steps || row < 0 || row >= steps->size())
+        return;
+    m_runner->split(m_todoId, steps->at(row));
+}
+
 QString TodoViewState::editorText() const
 {
     QStringList lines;

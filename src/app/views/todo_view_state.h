@@ -78,6 +78,8 @@ public:
     Q_INVOKABLE bool previewMove(int from, int to);
     /// Saves the steps in the order the rows show.
     Q_INVOKABLE void commitOrder();
+    /// "拆得更小" on that row: the runner cuts the open step into smaller ones in its place.
+    Q_INVOKABLE void splitStep(int row);
     /// The step editor's text: the top-level step texts, one a line.
     Q_INVOKABLE QString editorText() const;
     /// The step editor handed back text: rewrites the steps by it and saves.

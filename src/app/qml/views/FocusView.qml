@@ -16,6 +16,7 @@ Item {
         id: focusState
 
         store: TodoController
+        runner: Decompositions
 
         todoId: root.todoId // qmllint disable type
     }
@@ -106,7 +107,7 @@ Item {
             Column {
                 id: column
 
-                readonly property real gap: (height - statusBar.height - monster.height - actions.height) / 2
+                readonly property real gap: (height - statusBar.height - monster.height - split.height - actions.height) / 2
 
                 anchors.fill: parent
                 anchors.margins: 20
@@ -140,6 +141,13 @@ Item {
                             battle: focusState
                         }
                     }
+                }
+
+                FocusSplitAction {
+                    id: split
+
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    battle: focusState
                 }
 
                 Item {

@@ -110,7 +110,7 @@ Item {
 
         objectName: "stepText"
         anchors.left: tick.right
-        anchors.right: grip.left
+        anchors.right: more.left
         anchors.verticalCenter: parent.verticalCenter
         text: row.text
         wrapMode: Text.Wrap
@@ -118,6 +118,41 @@ Item {
         font.family: Theme.fontFamily
         font.pixelSize: 14
         font.strikeout: row.isComplete
+    }
+
+    // The row's menu; a finished step has nothing to split.
+    MouseArea {
+        id: more
+
+        objectName: "stepMore"
+        anchors.right: grip.left
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: row.isComplete ? 0 : 32
+        visible: !row.isComplete
+        cursorShape: Qt.PointingHandCursor
+        onClicked: menu.popup(more, 0, more.height - 8)
+
+        NeoIcon {
+            anchors.centerIn: parent
+            name: "more-horiz"
+            size: 18
+            color: menu.visible ? Theme.mainText : "#94A3B8"
+        }
+    }
+
+    NeoMenu {
+        id: menu
+
+        objectName: "stepMenu"
+
+        NeoMenuItem {
+            objectName: "stepSplit"
+            text: "拆得更小"
+            iconName: "sparkle"
+            enabled: !row.stepsState.decomposing
+            onTriggered: row.stepsState.splitStep(row.index)
+        }
     }
 
     MouseArea {

@@ -91,9 +91,46 @@ Item {
             color: Theme.secondaryText
         }
 
+        // How finely to cut: "粗 / 标准 / 细", remembered for next time.
+        Row {
+            id: granularity
+
+            objectName: "breakGranularity"
+            anchors.horizontalCenter: parent.horizontalCenter
+            topPadding: 4
+            spacing: 8
+
+            Repeater {
+                model: ["粗", "标准", "细"]
+
+                delegate: NeoButton {
+                    id: choice
+
+                    required property int index
+                    required property string modelData
+                    readonly property bool chosen: logic.granularity === index
+
+                    objectName: "granularity_" + index
+                    width: 64
+                    height: 34
+                    radius: 17
+                    padding: 0
+                    shadow: !chosen
+                    color: chosen ? Theme.accent : Theme.card
+                    borderColor: chosen ? Theme.accent : Theme.border
+                    textColor: chosen ? "white" : Theme.mainText
+                    text: modelData
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                    font.bold: chosen
+                    tapAction: logic.decomposing ? null : function () { logic.granularity = choice.index; }
+                }
+            }
+        }
+
         Item {
             width: 1
-            height: 8
+            height: 4
         }
 
         NeoButton {
