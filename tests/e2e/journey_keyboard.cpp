@@ -38,6 +38,7 @@ private Q_SLOTS:
 
         STEP(key(Qt::Key_F1));
         STEP(waitForItem(u"shortcutsSheet"_s));
+        QTest::qWait(300); // the sheet rises
         j.shot(u"shortcuts"_s);
         STEP(key(Qt::Key_Escape));
         STEP(waitForGone(u"shortcutsSheet"_s));

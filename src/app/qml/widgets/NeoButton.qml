@@ -93,7 +93,7 @@ Item {
     Accessible.focusable: interactive
     Accessible.onPressAction: _tap()
     Keys.onPressed: event => {
-        if (_isActivationKey(event.key) && event.modifiers === Qt.NoModifier)
+        if (_isActivationKey(event.key) && (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier)
             pressKey(event);
     }
     Keys.onReleased: event => {
