@@ -31,12 +31,37 @@ QRect AppDelegate::restoredFrame() const
     return {};
 }
 
+bool AppDelegate::restoredMaximized() const
+{
+    const QSettings state(m_stateFile, QSettings::IniFormat);
+    return state.value(u"window/maximized"_s, false).toBool();
+}
+
 void AppDelegate::watch(QWindow *window)
 {
-    connect(qApp, &QGuiApplication::aboutToQuit, this, [this, window] {
-        QSettings state(m_stateFile, QSettings::IniFormat);
-        state.setValue(u"window/geometry"_s, window->geometry());
-    });
+    m_window = window;
+    m_normalFrame = window->geometry();
+    for (auto signal : { &QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged })
+        connect(window, signal, this, &AppDelegate::follow);
+    connect(window, &QWindow::windowStateChanged, this, &AppDelegate::follow);
+    connect(qApp, &QGuiApplication::aboutToQuit, this, &AppDelegate::save);
+}
+
+void AppDelegate::follow()
+{
+    // A maximised window's frame is the screen's: the next run opens at the frame it had before.
+    if (m_window
+        && (m_window->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) == 0)
+        m_normalFrame = m_window->geometry();
+}
+
+void AppDelegate::save() const
+{
+    if (!m_window)
+        return;
+    QSettings state(m_stateFile, QSettings::IniFormat);
+    state.setValue(u"window/geometry"_s, m_normalFrame);
+    state.setValue(u"window/maximized"_s, bool(m_window->windowStates() & Qt::WindowMaximized));
 }
 
 } // namespace quendra

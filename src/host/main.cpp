@@ -53,6 +53,9 @@ int main(int argc, char *argv[])
     auto *delegate = new quendra::AppDelegate(&app, QDir(dataDir).filePath(u"window-state.ini"_s));
 
     quendra::MainWindow window(initialFrame(delegate->restoredFrame()));
+    // Shown maximised once the window manager shows it, over the normal frame it restores to.
+    if (delegate->restoredMaximized() && qEnvironmentVariableIsEmpty("QUENDRA_WINDOW_SIZE"))
+        window.setWindowStates(Qt::WindowMaximized);
     delegate->watch(&window);
     window.awake();
 

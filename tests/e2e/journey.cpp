@@ -301,11 +301,17 @@ bool Journey::type(const QString &name, const QString &text)
 {
     if (!click(name))
         return false;
-    if (!waitUntil([&] { return isWithin(m_view->activeFocusItem(), find(name)); }, name + u" to take the keys"_s))
-        return false;
+    return waitForFocus(name) && typeKeys(text);
+}
+
+bool Journey::typeKeys(const QString &text)
+{
+    if (!m_view)
+        return fail(u"no window"_s);
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text.at(i) == u'\n') {
-            QTest::keyClick(m_view.get(), Qt::Key_Return);
+            const bool multiLine = m_view->activeFocusItem() && m_view->activeFocusItem()->inherits("QQuickTextEdit");
+            QTest::keyClick(m_view.get(), Qt::Key_Return, multiLine ? Qt::ShiftModifier : Qt::NoModifier);
             continue;
         }
         // A character beyond the BMP is one key press of two UTF-16 units.
@@ -317,6 +323,43 @@ bool Journey::type(const QString &name, const QString &text)
         QTest::sendKeyEvent(QTest::Click, m_view.get(), key, character, Qt::NoModifier);
     }
     return true;
+}
+
+bool Journey::key(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (!m_view)
+        return fail(u"no window"_s);
+    QTest::keyClick(m_view.get(), Qt::Key(key), modifiers);
+    return true;
+}
+
+bool Journey::holdKey(int key, int ms)
+{
+    if (!m_view)
+        return fail(u"no window"_s);
+    QTest::keyPress(m_view.get(), Qt::Key(key));
+    QTest::qWait(ms);
+    QTest::keyRelease(m_view.get(), Qt::Key(key));
+    return true;
+}
+
+bool Journey::waitForFocus(const QString &name)
+{
+    return waitUntil(
+        [&] { return m_view && isWithin(m_view->activeFocusItem(), find(name)); }, name + u" to take the keys"_s);
+}
+
+bool Journey::tabTo(const QString &name, int maxPresses)
+{
+    if (!waitForItem(name))
+        return false;
+    for (int i = 0; i < maxPresses; ++i) {
+        if (isWithin(m_view->activeFocusItem(), find(name)))
+            return true;
+        QTest::keyClick(m_view.get(), Qt::Key_Tab);
+        QTest::qWait(20);
+    }
+    return isWithin(m_view->activeFocusItem(), find(name)) || fail(name + u" not reached by Tab"_s);
 }
 
 bool Journey::press(int key)

@@ -99,6 +99,17 @@ public:
     bool type(const QString &name, const QString &text);
     /// Key presses on the window (Escape, Return, …).
     bool press(int key);
+    /// One key press with modifiers, as the keyboard sends it (shortcuts included).
+    bool key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    /// Holds key down for ms of real time, then lets go.
+    bool holdKey(int key, int ms);
+    /// Types text into whatever has the keyboard; "\n" presses Return (Shift+Return in a
+    /// multi-line field, where Return alone submits).
+    bool typeKeys(const QString &text);
+    /// Waits until the keyboard is inside the item named name.
+    bool waitForFocus(const QString &name);
+    /// Presses Tab until the keyboard is inside the item named name (at most maxPresses times).
+    bool tabTo(const QString &name, int maxPresses = 60);
     /// Signs in on the sign-in screen and waits for the home screen.
     bool signIn(const QString &user, const QString &password = QStringLiteral("s3cret-pw"));
     /// Picks a page of the home screen by its tab: "start", "tasks", "rewards", "more".

@@ -230,6 +230,33 @@ private Q_SLOTS:
         QCOMPARE(state.nowTasks()->count(), 0);
     }
 
+    // The arrow keys walk now, then later, skip completed rows, stop at the ends and let go of a
+    // row that left the open sections.
+    void arrowKeysMoveTheCurrentRow()
+    {
+        StoreFixture f;
+        f.todos->todosModel()->replaceAll(
+            { task(1, 0, 2), task(2, 0, 1), task(3, 1, 0), task(4, 0, 0, "2025-01-02T10:00:00.000") });
+        TaskListState state(f.todos);
+        QSignalSpy changed(&state, &TaskListState::currentIdChanged);
+        QVERIFY(!state.currentId().isValid());
+
+        state.moveCurrent(-1);
+        QCOMPARE(state.currentId(), QVariant(qint64(3))); // Up from none: the bottom row
+        state.moveCurrent(1);
+        QCOMPARE(state.currentId(), QVariant(qint64(3))); // stays at the bottom
+        state.moveCurrent(-1);
+        QCOMPARE(state.currentId(), QVariant(qint64(2))); // across the section border
+        state.moveCurrent(-5);
+        QCOMPARE(state.currentId(), QVariant(qint64(1)));
+        QCOMPARE(changed.count(), 3);
+
+        f.todos->todosModel()->replaceAll({ task(2, 0, 1), task(3, 1, 0) });
+        QVERIFY(!state.currentId().isValid());
+        state.moveCurrent(1);
+        QCOMPARE(state.currentId(), QVariant(qint64(2))); // Down from none: the top row
+    }
+
     void emptyStoreHasEmptySections()
     {
         StoreFixture f;
@@ -237,6 +264,8 @@ private Q_SLOTS:
         QCOMPARE(state.nowTasks()->count(), 0);
         QCOMPARE(state.laterTasks()->count(), 0);
         QCOMPARE(state.completedTasks()->count(), 0);
+        state.moveCurrent(1);
+        QVERIFY(!state.currentId().isValid());
     }
 };
 

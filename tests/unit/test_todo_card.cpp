@@ -95,6 +95,37 @@ private Q_SLOTS:
         QCOMPARE(isEmoji(text), expected);
     }
 
+    void spokenName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("level"); // -1: none
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("completed");
+        QTest::addColumn<QString>("spoken");
+
+        QTest::newRow("now") << u"📚 读书"_s << 3 << 0 << false << u"📚 读书，难度 3，现在做"_s;
+        QTest::newRow("later, no level") << u"跑步"_s << -1 << 1 << false << u"跑步，难度未设置，以后再做"_s;
+        QTest::newRow("completed beats later")
+            << u"🧺 洗衣服"_s << 1 << 1 << true << u"🧺 洗衣服，难度 1，已完成"_s;
+        QTest::newRow("blank name") << u"  "_s << 2 << 0 << false << u"未命名，难度 2，现在做"_s;
+    }
+
+    void spokenName()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, level);
+        QFETCH(int, status);
+        QFETCH(bool, completed);
+        Todo todo;
+        todo.name = name;
+        if (level >= 0)
+            todo.level = level;
+        todo.status = status;
+        if (completed)
+            todo.completeTime = DateTime::parse(u"2025-01-02T10:00:00.000"_s);
+        QTEST(TodoCard::spokenName(todo), "spoken");
+    }
+
     void menuRecords()
     {
         const TodoPtr t = fullTask();

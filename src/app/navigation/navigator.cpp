@@ -1,5 +1,6 @@
 #include "navigator.h"
 
+#include "navigation/overlay_popup.h"
 #include "notices/notice_queue.h"
 
 #include <QJSEngine>
@@ -158,6 +159,11 @@ QCoro::Task<> Navigator::pushAndWait(const QVariant &page, const QVariantMap &pr
     // A local, not a temporary: GCC 12 destroys temporaries of a co_await expression twice.
     PageLeft left { this, item };
     co_await left;
+}
+
+QObject *Navigator::openPopup(const QString &view, const QVariantMap &properties)
+{
+    return openOverlayPopup(view, properties);
 }
 
 void Navigator::layerOpened(QObject *layer)

@@ -55,6 +55,9 @@ public:
     /// `holdsBack` property is true (it cannot be closed yet) stays, and nothing closes (false).
     Q_INVOKABLE bool closeTopLayer();
 
+    /// Opens the dialog or sheet view of qml/views above every screen (see openOverlayPopup).
+    Q_INVOKABLE QObject *openPopup(const QString &view, const QVariantMap &properties = {});
+
     /// Pushes page and finishes when it has left the stack.
     QCoro::Task<> pushAndWait(const QVariant &page, const QVariantMap &properties = {});
 

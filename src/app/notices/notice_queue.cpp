@@ -3,6 +3,7 @@
 #include "neo_snackbar.h"
 #include "platform/clock.h"
 
+#include <QAccessible>
 #include <QJSEngine>
 
 namespace quendra {
@@ -126,6 +127,14 @@ void NoticeQueue::startNext()
 void showNeoSnack(const QString &title, const QString &message, bool isError, bool isSuccess)
 {
     NoticeQueue::instance().show(title, message, isError, isSuccess);
+}
+
+void NoticeQueue::announce(QObject *item)
+{
+    if (!item || !QAccessible::isActive())
+        return;
+    QAccessibleEvent event(item, QAccessible::Alert);
+    QAccessible::updateAccessibility(&event);
 }
 
 } // namespace quendra

@@ -60,6 +60,8 @@ public:
     }
     /// Slides the notice on show out now. False when none is entering or shown.
     Q_INVOKABLE bool dismiss();
+    /// Tells assistive technology that the notice item is showing, so a screen reader reads it.
+    Q_INVOKABLE static void announce(QObject *item);
     /// The user swiped the notice off the screen: it is gone at once and the next one starts.
     Q_INVOKABLE void swipedAway();
     /// Hides the notice on show and drops every waiting one.

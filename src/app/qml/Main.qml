@@ -19,11 +19,18 @@ Item {
         onClicked: Navigator.pop()
     }
 
+    // In a wide window the screens are a centred column of readable width; sheets and
+    // dialogs open in the window's overlay and keep their own sizes.
     NavigationStack {
         id: stack
 
         objectName: "navigationStack"
-        anchors.fill: parent
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width, Theme.contentMaxWidth)
+        // Pages sliding in and out stay inside the column.
+        clip: width < root.width
         rootComponent: gate
         Component.onCompleted: Navigator.attach(stack, overlay.overlayItem)
         Component.onDestruction: Navigator.detach(stack)
@@ -36,6 +43,22 @@ Item {
     Shortcut {
         sequences: [StandardKey.Back]
         onActivated: Navigator.pop()
+    }
+
+    // Open sheets, dialogs and menus close on Esc themselves (a modal one that may not close
+    // keeps it); without one Esc goes back one step.
+    Shortcut {
+        objectName: "escapeShortcut"
+        sequence: "Esc"
+        enabled: Navigator.layerCount === 0
+        onActivated: Navigator.pop()
+    }
+
+    Shortcut {
+        objectName: "shortcutsShortcut"
+        sequences: ["F1", "?"]
+        enabled: Navigator.layerCount === 0
+        onActivated: Navigator.openPopup("ShortcutsSheet")
     }
 
     Component {

@@ -59,4 +59,8 @@ StackView {
     }
 
     initialItem: rootComponent
+    // The keyboard starts on the screen on top (Tab from there, its own keys), unless a sheet
+    // or dialog holds it.
+    onCurrentItemChanged: if (currentItem && Navigator.layerCount === 0)
+        currentItem.forceActiveFocus()
 }

@@ -6,6 +6,7 @@
 #include "platform/window_manager_service.h"
 #include "settings/app_settings.h"
 #include "text/emoji.h"
+#include "views/todo_card.h"
 
 #include <QTimer>
 #include <algorithm>
@@ -120,8 +121,8 @@ void HomeViewState::_collectStartTasks()
             if (!todo || todo->status.value_or(0) != 0)
                 continue;
             tasks.append(QVariantMap { { u"todoId"_s, todo->id.value_or(-1) },
-                { u"emoji"_s, _extractEmoji(todo->name.value_or(QString())) },
-                { u"completed"_s, todo->isCompleted() } });
+                { u"emoji"_s, _extractEmoji(todo->name.value_or(QString())) }, { u"completed"_s, todo->isCompleted() },
+                { u"spokenName"_s, TodoCard::spokenName(*todo) } });
         }
     }
     if (tasks == m_startTasks)

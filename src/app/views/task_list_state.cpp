@@ -63,6 +63,42 @@ void TaskListState::rebuild()
     if (m_previewSection != Later)
         m_later.setRows(s.later);
     m_completed.setRows(s.completed);
+    if (m_currentId && !openIds().contains(*m_currentId))
+        setCurrentId(std::nullopt);
+}
+
+QList<qint64> TaskListState::openIds() const
+{
+    QList<qint64> ids;
+    for (const TodoList *rows : { &m_now.rows(), &m_later.rows() }) {
+        for (const TodoPtr &todo : *rows) {
+            if (todo->id)
+                ids.append(*todo->id);
+        }
+    }
+    return ids;
+}
+
+void TaskListState::setCurrentId(std::optional<qint64> id)
+{
+    if (id == m_currentId)
+        return;
+    m_currentId = id;
+    Q_EMIT currentIdChanged();
+}
+
+void TaskListState::moveCurrent(int step)
+{
+    const QList<qint64> ids = openIds();
+    if (ids.isEmpty() || step == 0)
+        return;
+    const qsizetype at = m_currentId ? ids.indexOf(*m_currentId) : -1;
+    qsizetype next = 0;
+    if (at < 0)
+        next = step > 0 ? 0 : ids.size() - 1;
+    else
+        next = std::clamp<qsizetype>(at + step, 0, ids.size() - 1);
+    setCurrentId(ids.at(next));
 }
 
 TaskSectionModel *TaskListState::model(int section)

@@ -7,7 +7,9 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
+#include <optional>
 
 namespace quendra {
 
@@ -24,6 +26,8 @@ class TaskListState : public quendra::TodoStoreState
     Q_PROPERTY(quendra::TaskSectionModel *completedTasks READ completedTasks CONSTANT)
     /// A pull-to-refresh fetch is running.
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
+    /// The id of the row the arrow keys rest on (now, then later), or null for none.
+    Q_PROPERTY(QVariant currentId READ currentId NOTIFY currentIdChanged)
 
 public:
     enum Section { Now, Later, Completed };
@@ -51,6 +55,7 @@ public:
     TaskSectionModel *laterTasks() { return &m_later; }
     TaskSectionModel *completedTasks() { return &m_completed; }
     bool refreshing() const { return m_refreshing; }
+    QVariant currentId() const { return m_currentId ? QVariant(*m_currentId) : QVariant(); }
 
     /// Drops the row at oldIndex at newIndex, counted before the removal (as a list reports a
     /// drop), then writes the section's indices and sends them.
@@ -65,9 +70,13 @@ public:
     Q_INVOKABLE void toggleLaterAt(int section, int row);
     /// Pull to refresh: fetches a fresh snapshot; refreshing stays true until it has answered.
     Q_INVOKABLE void refresh();
+    /// Moves the current row by step through the open tasks (now, then later), stopping at the
+    /// ends; from no current row Down starts at the top and Up at the bottom.
+    Q_INVOKABLE void moveCurrent(int step);
 
 Q_SIGNALS:
     void refreshingChanged();
+    void currentIdChanged();
 
 protected:
     void attachStore(TodoController *store) override;
@@ -75,12 +84,15 @@ protected:
 private:
     void rebuild();
     TaskSectionModel *model(int section);
+    QList<qint64> openIds() const;
+    void setCurrentId(std::optional<qint64> id);
     QCoro::Task<> runRefresh();
 
     TaskSectionModel m_now;
     TaskSectionModel m_later;
     TaskSectionModel m_completed;
     bool m_refreshing = false;
+    std::optional<qint64> m_currentId;
     /// The section whose rows a drag has moved without saving, or -1.
     int m_previewSection = -1;
 };

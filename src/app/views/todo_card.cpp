@@ -82,6 +82,20 @@ QVariantMap TodoCard::describe(const QVariant &handle)
         { u"status"_s, todo->status.value_or(0) } };
 }
 
+QString TodoCard::spokenName(const Todo &todo)
+{
+    const QString name = todo.name.value_or(QString()).trimmed().isEmpty() ? u"未命名"_s : todo.name->trimmed();
+    const QString level = todo.level ? u"难度 "_s + QString::number(*todo.level) : u"难度未设置"_s;
+    const QString state = todo.isCompleted() ? u"已完成"_s : todo.status == 1 ? u"以后再做"_s : u"现在做"_s;
+    return name + u"，"_s + level + u"，"_s + state;
+}
+
+QString TodoCard::spokenName(const QVariant &handle)
+{
+    const TodoPtr todo = todoFromHandle(handle);
+    return todo ? spokenName(*todo) : QString();
+}
+
 TodoPtr TodoCard::laterRecord(const Todo &todo)
 {
     TodoPtr out = copyCommon(todo);

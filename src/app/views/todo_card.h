@@ -41,6 +41,10 @@ public:
     /// {hasId, completed, status} of a row's handle, what the menu's conditions read.
     Q_INVOKABLE static QVariantMap describe(const QVariant &todo);
 
+    /// What assistive technology reads for a task: "emoji name，难度 n，state".
+    static QString spokenName(const Todo &todo);
+    /// spokenName of a row's handle ("" for none).
+    Q_INVOKABLE static QString spokenName(const QVariant &todo);
     /// "移到以后": sends the task as a later task (not waited for).
     Q_INVOKABLE void moveToLater(const QVariant &todo);
     /// "保存为模板": hands a template made from the task to the template store and says so.

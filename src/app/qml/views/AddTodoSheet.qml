@@ -55,7 +55,9 @@ NeoSheet {
             hint: "请填写任务名称，例如：运动10分钟，一行一个"
             minimumLines: 3
             maximumLines: 8
+            submitOnEnter: true
             onEdited: text => addState.text = text
+            onSubmitted: addState.submit()
         }
 
         NeoButton {

@@ -53,6 +53,7 @@ Item {
             id: backButton
 
             objectName: "browserBack"
+            accessibleName: "返回"
             anchors.left: parent.left
             anchors.leftMargin: 20
             anchors.verticalCenter: parent.verticalCenter
@@ -91,24 +92,28 @@ Item {
             BarButton {
                 objectName: "browserPreviousDay"
                 icon: "arrow-back"
+                accessibleName: "前一天"
                 tapAction: () => viewState.previousDay()
             }
 
             BarButton {
                 objectName: "browserNextDay"
                 icon: "arrow-forward"
+                accessibleName: "下一天"
                 tapAction: () => viewState.nextDay()
             }
 
             BarButton {
                 objectName: "browserWeekFormat"
                 icon: "view-day"
+                accessibleName: "按周显示"
                 tapAction: () => viewState.showWeek()
             }
 
             BarButton {
                 objectName: "browserMonthFormat"
                 icon: "calendar-month"
+                accessibleName: "按月显示"
                 tapAction: () => viewState.showMonth()
             }
         }

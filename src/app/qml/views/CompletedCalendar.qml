@@ -53,6 +53,12 @@ Item {
             id: formatButton
 
             objectName: "calendarFormatButton"
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: formatLabel.text
+            Accessible.onPressAction: calendar.viewState.cycleFormat()
+            Keys.onSpacePressed: calendar.viewState.cycleFormat()
+            Keys.onReturnPressed: calendar.viewState.cycleFormat()
             anchors.right: nextPage.left
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
@@ -80,6 +86,11 @@ Item {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
                 onClicked: calendar.viewState.cycleFormat()
+            }
+
+            NeoFocusRing {
+                controlRadius: 12
+                shown: formatButton.activeFocus
             }
         }
 
@@ -149,6 +160,12 @@ Item {
                 required property string dateKey
 
                 objectName: "calendarDay_" + dateKey
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: dateKey
+                Accessible.onPressAction: calendar.viewState.selectCell(index)
+                Keys.onSpacePressed: calendar.viewState.selectCell(index)
+                Keys.onReturnPressed: calendar.viewState.selectCell(index)
                 width: calendar.cellWidth
                 height: calendar.cellHeight
 

@@ -8,10 +8,13 @@ Column {
     id: root
 
     required property FocusViewState battle
+    readonly property alias attackButton: attack
 
     spacing: 10
 
     NeoButton {
+        id: attack
+
         objectName: "attackButton"
         width: root.width
         height: 56

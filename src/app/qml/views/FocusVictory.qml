@@ -7,6 +7,7 @@ Item {
     id: root
 
     required property FocusViewState battle
+    readonly property alias claimButton: claim
 
     objectName: "focusVictory"
     scale: 0
@@ -110,6 +111,8 @@ Item {
         }
 
         NeoButton {
+            id: claim
+
             objectName: "claimButton"
             anchors.horizontalCenter: parent.horizontalCenter
             width: 220

@@ -10,7 +10,26 @@ Item {
     /// The screen's logic (tests and previews drive it).
     readonly property alias battle: focusState
 
+    // Space is the strike (held for the long-press time: strike all), and the claim once won.
+    function _spaceButton() {
+        const shown = stage.item;
+        if (!shown)
+            return null;
+            return focusState.victory ? shown.claimButton : shown.attackButton;
+        }
+
     objectName: "focusView"
+    focus: true
+    Keys.onPressed: event => {
+        const button = event.key === Qt.Key_Space && event.modifiers === Qt.NoModifier ? _spaceButton() : null;
+        if (button)
+            button.pressKey(event);
+    }
+    Keys.onReleased: event => {
+        const button = event.key === Qt.Key_Space ? _spaceButton() : null;
+        if (button)
+            button.releaseKey(event);
+    }
 
     FocusViewState {
         id: focusState
@@ -75,11 +94,14 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 icon: focusState.autoRead ? "volume-up" : "volume-off"
                 iconColor: focusState.autoRead ? "black" : "#CBD5E1"
+                accessibleName: "朗读"
                 tapAction: () => focusState.toggleAutoRead()
             }
         }
 
         Loader {
+            id: stage
+
             anchors.top: appBar.bottom
             anchors.left: parent.left
             anchors.right: parent.right
@@ -92,6 +114,8 @@ Item {
         id: battleField
 
         Item {
+            readonly property NeoButton attackButton: actions.attackButton
+
             // The background word, behind the battle.
             Text {
                 anchors.centerIn: parent

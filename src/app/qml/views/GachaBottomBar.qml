@@ -87,9 +87,27 @@ NeoSurface {
         }
 
         Item {
+            id: poolRow
+
+            function open() {
+                HapticFeedback.tap();
+                Navigator.push("RewardPoolTab");
+            }
+
             objectName: "gachaPoolRow"
             width: parent.width
             height: 36
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: "奖励池管理"
+            Accessible.onPressAction: open()
+            Keys.onSpacePressed: open()
+            Keys.onReturnPressed: open()
+
+            NeoFocusRing {
+                controlRadius: 10
+                shown: poolRow.activeFocus
+            }
 
             Row {
                 anchors.verticalCenter: parent.verticalCenter
@@ -124,10 +142,7 @@ NeoSurface {
                 objectName: "gachaPoolRowArea"
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
-                onClicked: {
-                    HapticFeedback.tap();
-                    Navigator.push("RewardPoolTab");
-                }
+                onClicked: poolRow.open()
             }
         }
     }

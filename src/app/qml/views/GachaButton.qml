@@ -9,6 +9,8 @@ NeoButton {
     property string label
     property string costText
 
+    accessibleName: costText !== "" ? label + "，" + costText : label
+
     radius: 16
     verticalPadding: 12
 

@@ -36,6 +36,20 @@ NeoSurface {
                 objectName: "homeTab_" + modelData.key
                 width: row.width / Math.max(1, bar.tabs.length)
                 height: row.height
+                activeFocusOnTab: true
+                Accessible.role: Accessible.PageTab
+                Accessible.name: modelData.label
+                Accessible.selectable: true
+                Accessible.selected: selected
+                Accessible.onPressAction: bar.tabTapped(index)
+                Keys.onSpacePressed: bar.tabTapped(index)
+                Keys.onReturnPressed: bar.tabTapped(index)
+
+                NeoFocusRing {
+                    anchors.margins: 0
+                    controlRadius: 16
+                    shown: tab.activeFocus
+                }
 
                 Rectangle {
                     anchors.fill: parent

@@ -39,6 +39,16 @@ Item {
 
     readonly property int _pageMoveMs: 260
     property string _pageKeys
+    // The home screen's keys work while it is the screen on top with nothing open over it.
+    readonly property bool _keysActive: visible && Navigator.depth <= 1 && Navigator.layerCount === 0
+    // qmllint disable type property
+    readonly property TaskListPage _taskList: pages.currentItem && pages.currentItem.modelData.key === "tasks" ? pages.currentItem.item : null
+    // qmllint enable type property
+
+    function _selectTab(index) {
+        if (index < viewState.tabs.length)
+            viewState.selectTab(index);
+    }
 
     objectName: "homeView"
 
@@ -128,6 +138,48 @@ Item {
             }
         }
     }
+
+    Shortcut {
+        sequence: "Ctrl+N"
+        enabled: view._keysActive
+        onActivated: AppActions.showAddTodoDialog()
+    }
+    Shortcut {
+        sequence: "Ctrl+1"
+        enabled: view._keysActive
+        onActivated: view._selectTab(0)
+    }
+    Shortcut {
+        sequence: "Ctrl+2"
+        enabled: view._keysActive
+        onActivated: view._selectTab(1)
+    }
+    Shortcut {
+        sequence: "Ctrl+3"
+        enabled: view._keysActive
+        onActivated: view._selectTab(2)
+    }
+    Shortcut {
+        sequence: "Ctrl+4"
+        enabled: view._keysActive
+        onActivated: view._selectTab(3)
+    }
+    // The task list's rows: arrows move the current row, Enter opens it.
+    Shortcut {
+        sequence: "Up"
+        enabled: view._keysActive && view._taskList !== null
+        onActivated: view._taskList.moveCurrent(-1)
+    }
+    Shortcut {
+        sequence: "Down"
+        enabled: view._keysActive && view._taskList !== null
+        onActivated: view._taskList.moveCurrent(1)
+    }
+    Shortcut {
+        sequences: ["Return", "Enter"]
+            enabled: view._keysActive && view._taskList !== null && view._taskList.taskState.currentId !== undefined
+        onActivated: AppActions.openTodo(view._taskList.taskState.currentId)
+        }
 
     HomeTabBar {
         id: tabBar

@@ -115,6 +115,7 @@ Item {
                     width: 38
                     height: 38
                     icon: "check"
+                    accessibleName: "使用奖励"
                     iconColor: "white"
                     color: Theme.success
                     borderColor: Theme.success

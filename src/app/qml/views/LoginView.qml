@@ -81,7 +81,8 @@ Item {
                         label: "用户名"
                         prefixIcon: "person"
                         onTextChanged: viewState.userName = text
-                        onAccepted: password.forceInputFocus()
+                        // Enter signs in once a password is there, else moves on to it.
+                        onAccepted: password.text !== "" ? viewState.signIn() : password.forceInputFocus()
                     }
 
                     NeoTextField {
@@ -129,5 +130,12 @@ Item {
                 }
             }
         }
+    }
+
+    // The keyboard starts in the user name field, once the screen is in the window.
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: userName.forceInputFocus()
     }
 }

@@ -140,6 +140,8 @@ Item {
                             required property var modelData
 
                             objectName: "menuEntry_" + modelData.key
+                            accessibleName: modelData.title
+                            Accessible.description: modelData.subtitle || ""
                             width: section.width
                             radius: 16
                             padding: 14

@@ -103,7 +103,8 @@ Item {
                         label: "用户名"
                         prefixIcon: "person"
                         onTextChanged: viewState.userName = text
-                        onAccepted: password.forceInputFocus()
+                        // Enter submits once the later fields are filled, else moves on.
+                        onAccepted: password.text !== "" && confirmation.text !== "" ? viewState.submit() : password.forceInputFocus()
                     }
 
                     NeoTextField {
@@ -115,7 +116,7 @@ Item {
                         prefixIcon: "lock"
                         obscureText: true
                         onTextChanged: viewState.password = text
-                        onAccepted: confirmation.forceInputFocus()
+                        onAccepted: confirmation.text !== "" ? viewState.submit() : confirmation.forceInputFocus()
                     }
 
                     NeoTextField {
@@ -164,5 +165,12 @@ Item {
                 }
             }
         }
+    }
+
+    // The keyboard starts in the user name field, once the screen is in the window.
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: userName.forceInputFocus()
     }
 }

@@ -142,6 +142,7 @@ Item {
                             height: 48
                             radius: 14
                             icon: "arrow-upward"
+                            accessibleName: "添加奖励"
                             iconColor: "white"
                             color: Theme.accent
                             borderColor: Theme.accent
@@ -253,6 +254,7 @@ Item {
                             MiniAdjustButton {
                                 objectName: "rewardPoolUp"
                                 icon: "arrow-upward"
+                                accessibleName: "增加数量"
                                 tapAction: () => poolState._increaseWeight(row.text)
                             }
 
@@ -260,6 +262,7 @@ Item {
                                 objectName: "rewardPoolDown"
                                 visible: row.count > 1
                                 icon: "arrow-downward"
+                                accessibleName: "减少数量"
                                 tapAction: () => poolState._decreaseWeight(row.text)
                             }
 
@@ -271,6 +274,7 @@ Item {
                                 radius: 10
                                 iconSize: 16
                                 icon: "close"
+                                accessibleName: "删除该奖励"
                                 iconColor: Theme.error
                                 color: "transparent"
                                 borderColor: "transparent"

@@ -48,6 +48,8 @@ Item {
 
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
+        Accessible.name: row.title
+        Accessible.description: row.subtitle
         checked: row.checked
         onToggled: row.toggled(checked)
     }

@@ -13,6 +13,18 @@ Item {
 
     signal tapped
 
+    function start() {
+        HapticFeedback.heavyImpact();
+        tapped();
+        Navigator.push("EmergencyStartView");
+    }
+
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: "一键启动"
+    Accessible.onPressAction: start()
+    Keys.onSpacePressed: start()
+    Keys.onReturnPressed: start()
     implicitWidth: diameter * 1.25
     implicitHeight: diameter * 1.25
 
@@ -145,11 +157,16 @@ Item {
                     return dx * dx + dy * dy <= r * r;
                 }
             }
-            onClicked: {
-                HapticFeedback.heavyImpact();
-                control.tapped();
-                Navigator.push("EmergencyStartView");
-            }
+            onClicked: control.start()
         }
+    }
+
+    NeoFocusRing {
+        anchors.fill: undefined
+        anchors.centerIn: parent
+        width: control.diameter + 2 * Theme.focusRingGap
+        height: width
+        radius: width / 2
+        shown: control.activeFocus
     }
 }

@@ -115,6 +115,7 @@ Item {
                                 emoji: task ? task.emoji : ""
                                 completed: task ? task.completed : false
                                 todoId: task ? task.todoId : -1
+                                spokenName: task ? task.spokenName : ""
                             }
                         }
                     }
@@ -177,6 +178,7 @@ Item {
         textColor: "white"
         icon: "plus"
         iconSize: 26
+        accessibleName: "添加任务"
         tapAction: () => AppActions.showAddTodoDialog()
     }
 }

@@ -9,8 +9,19 @@ Item {
     property string emoji
     property bool completed: false
     property var todoId: -1
+    property string spokenName
+
+    function open() {
+        AppActions.openTodo(bubble.todoId);
+    }
 
     objectName: "taskBubble"
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: spokenName !== "" ? spokenName : emoji
+    Accessible.onPressAction: open()
+    Keys.onSpacePressed: open()
+    Keys.onReturnPressed: open()
     implicitWidth: 48
     implicitHeight: 48
 
@@ -60,6 +71,11 @@ Item {
     MouseArea {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
-        onClicked: AppActions.openTodo(bubble.todoId)
+        onClicked: bubble.open()
+    }
+
+    NeoFocusRing {
+        controlRadius: 12
+        shown: bubble.activeFocus
     }
 }

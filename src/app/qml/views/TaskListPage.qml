@@ -16,6 +16,34 @@ Item {
 
     objectName: "taskListPage"
 
+    // The arrow keys: moves the current row and scrolls it into view.
+    function moveCurrent(step) {
+        listState.moveCurrent(step);
+        const id = listState.currentId;
+        if (id === undefined)
+            return;
+        for (const view of [nowSection.view, laterList.view]) {
+            const rows = view.contentItem.children;
+            for (let i = 0; i < rows.length; ++i) {
+                if (rows[i].objectName === "taskRow_" + id) {
+                    _reveal(rows[i]);
+                    return;
+                }
+            }
+        }
+    }
+
+    function _reveal(row) {
+        const margin = 12;
+        const top = row.mapToItem(scroll.contentItem, 0, 0).y;
+        const bottom = top + row.height;
+        const visibleBottom = scroll.contentY + scroll.height - page.bottomInset;
+        if (top < scroll.contentY + margin)
+            scroll.contentY = Math.max(0, top - margin);
+        else if (bottom > visibleBottom - margin)
+            scroll.contentY = Math.min(scroll.contentHeight - scroll.height, bottom - scroll.height + page.bottomInset + margin);
+    }
+
     component SectionHeader: Row {
         id: header
 
@@ -58,6 +86,7 @@ Item {
         /// This item's top in the page's scrolled content.
         property real topInPage: 0
         property alias rowSpacing: list.spacing
+        readonly property alias view: list
         /// The row of a task; the now and later lists' draggable row unless given.
         property Component rowDelegate: taskRow
 
@@ -194,6 +223,8 @@ Item {
             }
 
             SectionList {
+                id: nowSection
+
                 listName: "nowList"
                 topInPage: content.y + y
                 section: TaskListState.Now
@@ -234,6 +265,8 @@ Item {
                 }
 
                 SectionList {
+                    id: laterList
+
                     listName: "laterList"
                     topInPage: content.y + laterSection.y + y
                     section: TaskListState.Later
@@ -376,7 +409,18 @@ Item {
 
     // The floating add button.
     Item {
+        function add() {
+            HapticFeedback.tap();
+            AppActions.showAddTodoDialog();
+        }
+
         objectName: "addTodoButton"
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: "添加任务"
+        Accessible.onPressAction: add()
+        Keys.onSpacePressed: add()
+        Keys.onReturnPressed: add()
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.rightMargin: 20
@@ -407,10 +451,12 @@ Item {
 
             anchors.fill: parent
             cursorShape: Qt.PointingHandCursor
-            onClicked: {
-                HapticFeedback.tap();
-                AppActions.showAddTodoDialog();
-            }
+            onClicked: parent.add()
+        }
+
+        NeoFocusRing {
+            controlRadius: 28
+            shown: parent.activeFocus
         }
     }
 }

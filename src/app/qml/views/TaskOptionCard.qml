@@ -12,6 +12,8 @@ NeoButton {
     property int position: 0
     readonly property var parts: TodoCard.split(option.name || "")
 
+    accessibleName: option.name || ""
+
     implicitHeight: 72
     horizontalPadding: 18
     verticalPadding: 12

@@ -22,6 +22,8 @@ SwipeDelegate {
     property var dragShadows: NeoShadows.elevation(6)
 
     readonly property bool dragging: grip.pressed
+    /// The row the arrow keys rest on.
+    readonly property bool isCurrent: listState !== null && listState.currentId !== undefined && listState.currentId === todoId
     property real _startY: 0
     property real _startSceneY: 0
     property real _dragY: 0
@@ -64,6 +66,10 @@ SwipeDelegate {
             dragOffset = _startY + _dragY - y;
     }
     onClicked: card.openTodoDetail()
+    Keys.onReturnPressed: card.openTodoDetail()
+    Keys.onEnterPressed: card.openTodoDetail()
+    Accessible.role: Accessible.ListItem
+    Accessible.name: card.spokenName
     swipe.onCompleted: {
         if (swipe.position > 0)
             listState.completeAt(section, index);
@@ -166,6 +172,13 @@ SwipeDelegate {
             radius: 16
             padding: 0
             shadow: !row.dragging
+        }
+
+        NeoFocusRing {
+            objectName: "currentRowRing"
+            anchors.fill: surface
+            controlRadius: surface.radius
+            shown: row.isCurrent || row.visualFocus
         }
 
         TodoListItem {

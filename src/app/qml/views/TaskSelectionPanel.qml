@@ -90,6 +90,7 @@ Item {
             height: 48
             radius: 24
             icon: "refresh"
+            accessibleName: "换一批"
             iconSize: 22
             iconColor: Theme.accent
             tapAction: panel.redrawAction
@@ -131,6 +132,12 @@ Item {
                 id: submitButton
 
                 objectName: "newTaskSubmit"
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: "添加并开始"
+                Accessible.onPressAction: panel._submitCreate()
+                Keys.onSpacePressed: panel._submitCreate()
+                Keys.onReturnPressed: panel._submitCreate()
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 width: 40

@@ -13,9 +13,20 @@ NeoSurface {
     property int minimumLines: 3
     property int maximumLines: 8
     readonly property real lineHeight: Math.ceil(fontMetrics.lineSpacing)
+    /// Enter sends `submitted` instead of breaking the line; Shift+Enter still breaks it.
+    property bool submitOnEnter: false
 
     /// The text changed (typing or pasting).
     signal edited(string text)
+    signal submitted
+
+    function _enter(event) {
+        if (!submitOnEnter || (event.modifiers & Qt.ShiftModifier)) {
+            event.accepted = false;
+            return;
+        }
+        submitted();
+    }
 
     function forceInputFocus() {
         area.forceActiveFocus();
@@ -24,6 +35,12 @@ NeoSurface {
     radius: 14
     padding: 0
     implicitHeight: Math.max(minimumLines * lineHeight, Math.min(maximumLines * lineHeight, area.implicitHeight - area.topPadding - area.bottomPadding)) + 28
+
+    NeoFocusRing {
+        objectName: "focusRing"
+        controlRadius: field.radius
+        shown: area.activeFocus
+    }
 
     FontMetrics {
         id: fontMetrics
@@ -53,6 +70,9 @@ NeoSurface {
             font.family: Theme.fontFamily
             font.pixelSize: 15
             background: null
+            Accessible.name: field.hint
+            Keys.onReturnPressed: event => field._enter(event)
+            Keys.onEnterPressed: event => field._enter(event)
             onTextChanged: field.edited(text)
         }
     }

@@ -95,6 +95,7 @@ Item {
                     iconSize: 20
                     shadow: false
                     icon: "plus"
+                    accessibleName: "添加模板任务"
                     iconColor: "white"
                     color: TaskColors.colorFromString(row.colorText)
                     borderColor: color
@@ -153,6 +154,7 @@ Item {
                 padding: 0
                 iconSize: 20
                 icon: "more-horiz"
+                accessibleName: "模板菜单"
                 iconColor: Theme.secondaryText
                 color: "transparent"
                 borderColor: "transparent"

@@ -79,12 +79,24 @@ Item {
         id: tick
 
         objectName: "stepTick"
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: "完成步骤"
+        Accessible.onPressAction: row.stepsState.toggleStep(row.index)
+        Keys.onSpacePressed: row.stepsState.toggleStep(row.index)
+        Keys.onReturnPressed: row.stepsState.toggleStep(row.index)
         anchors.left: parent.left
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         width: 48
         cursorShape: Qt.PointingHandCursor
         onClicked: row.stepsState.toggleStep(row.index)
+
+        NeoFocusRing {
+            anchors.margins: 6
+            controlRadius: 8
+            shown: tick.activeFocus
+        }
 
         Rectangle {
             anchors.centerIn: parent
@@ -188,12 +200,24 @@ Item {
         id: remove
 
         objectName: "stepDelete"
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: "删除步骤"
+        Accessible.onPressAction: row.stepsState.deleteStep(row.index)
+        Keys.onSpacePressed: row.stepsState.deleteStep(row.index)
+        Keys.onReturnPressed: row.stepsState.deleteStep(row.index)
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         width: 36
         cursorShape: Qt.PointingHandCursor
         onClicked: row.stepsState.deleteStep(row.index)
+
+        NeoFocusRing {
+            anchors.margins: 4
+            controlRadius: 8
+            shown: remove.activeFocus
+        }
 
         NeoIcon {
             anchors.centerIn: parent

@@ -93,6 +93,7 @@ Item {
 
                 NeoButton {
                     objectName: "userInfoBackButton"
+                    accessibleName: "返回"
                     width: 44
                     height: 44
                     radius: 22

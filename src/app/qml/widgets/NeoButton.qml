@@ -30,11 +30,13 @@ Item {
             pixelSize: 15,
             weight: Font.DemiBold
         })
+    /// What assistive technology reads: the text, or a name given for icon-only buttons.
+    property string accessibleName: text
     /// Draws the pressed look without a press (the developer gallery uses it).
     property bool showPressed: false
 
     readonly property bool interactive: typeof tapAction === "function" || typeof longPressAction === "function"
-    readonly property bool down: interactive && (_pressed || showPressed)
+    readonly property bool down: interactive && (_pressed || showPressed || keyHold.down)
     readonly property color contentColor: textColor !== undefined && textColor !== null ? textColor : NeoColors.contentColorOn(color)
     /// What the button sits on; a button without an action shows its colour at 45 % over it.
     property color surfaceColor: Theme.card
@@ -46,6 +48,33 @@ Item {
 
     signal tapped
     signal longPressed
+
+    function _longPress() {
+        if (typeof longPressAction !== "function")
+            return;
+        _pressed = false;
+        HapticFeedback.longPress();
+        longPressAction(); // qmllint disable type
+        longPressed();
+    }
+
+    // Enter or Space, from the button's own keys or handed over by its screen (Space in focus
+    // mode): a tap on release, the long-press action once held for the long-press time.
+    function pressKey(event) {
+        event.accepted = true;
+        if (interactive && !event.isAutoRepeat)
+            keyHold.press();
+    }
+
+    function releaseKey(event) {
+        event.accepted = true;
+        if (!event.isAutoRepeat)
+            keyHold.release();
+    }
+
+    function _isActivationKey(key) {
+        return key === Qt.Key_Space || key === Qt.Key_Return || key === Qt.Key_Enter;
+    }
 
     function _tap() {
         if (typeof tapAction !== "function")
@@ -59,11 +88,33 @@ Item {
     implicitHeight: holder.implicitHeight + 2 * verticalPadding
     activeFocusOnTab: interactive
     scale: down ? 0.985 : 1
-    Keys.onSpacePressed: _tap()
-    Keys.onReturnPressed: _tap()
-    Keys.onEnterPressed: _tap()
-    onInteractiveChanged: if (!interactive)
-        _pressed = false
+    Accessible.role: Accessible.Button
+    Accessible.name: accessibleName
+    Accessible.focusable: interactive
+    Accessible.onPressAction: _tap()
+    Keys.onPressed: event => {
+        if (_isActivationKey(event.key) && (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier)
+            pressKey(event);
+    }
+    Keys.onReleased: event => {
+        if (_isActivationKey(event.key))
+            releaseKey(event);
+    }
+    onActiveFocusChanged: if (!activeFocus)
+        keyHold.cancel()
+    onInteractiveChanged: if (!interactive) {
+        _pressed = false;
+        keyHold.cancel();
+    }
+
+    KeyHold {
+        id: keyHold
+
+        holdMs: Theme.longPressMs
+        holdEnabled: typeof control.longPressAction === "function"
+        onTapped: control._tap()
+        onHeld: control._longPress()
+    }
 
     Behavior on scale {
         NumberAnimation {
@@ -160,7 +211,7 @@ Item {
         objectName: "buttonMouseArea"
         anchors.fill: parent
         enabled: control.interactive
-        pressAndHoldInterval: 500
+        pressAndHoldInterval: Theme.longPressMs
         cursorShape: control.interactive ? Qt.PointingHandCursor : Qt.ArrowCursor
         onPressed: control._pressed = true
         onReleased: control._pressed = false
@@ -171,11 +222,14 @@ Item {
                 mouse.accepted = false;
                 return;
             }
-            control._pressed = false;
-            HapticFeedback.longPress();
-            control.longPressAction();
-            control.longPressed();
+            control._longPress();
         }
         onClicked: control._tap()
+    }
+
+    NeoFocusRing {
+        objectName: "focusRing"
+        controlRadius: control.radius
+        shown: control.activeFocus && control.interactive
     }
 }

@@ -13,6 +13,8 @@ ListView {
     property real swatchSize: 28
     property real selectedSwatchSize: 34
     property real swatchRadius: 10
+    /// What assistive technology reads for each colour of the palette, in its order.
+    readonly property var colorNames: ["灰色", "红色", "蓝色", "绿色", "黄色", "紫色", "橙色", "青色", "粉色", "青绿色"]
     /// Index of the selected swatch, -1 when the text matches none.
     readonly property int selectedIndex: {
         for (let i = 0; i < colors.length; ++i)
@@ -42,9 +44,23 @@ ListView {
         readonly property bool selected: index === control.selectedIndex
         readonly property color swatchColor: modelData
 
+        function pick() {
+            HapticFeedback.tap();
+            control.colorPicked(slot.swatchColor, NeoColors.colorText(slot.swatchColor));
+        }
+
         objectName: "swatch" + index
         width: swatch.width
         height: ListView.view.height
+        activeFocusOnTab: true
+        Keys.onSpacePressed: pick()
+        Keys.onReturnPressed: pick()
+        Keys.onEnterPressed: pick()
+        Accessible.role: Accessible.RadioButton
+        Accessible.name: control.colorNames[index] || ("颜色 " + (index + 1))
+        Accessible.checkable: true
+        Accessible.checked: selected
+        Accessible.onPressAction: pick()
 
         NeoShadow {
             anchors.fill: swatch
@@ -83,10 +99,13 @@ ListView {
         MouseArea {
             anchors.fill: swatch
             cursorShape: Qt.PointingHandCursor
-            onClicked: {
-                HapticFeedback.tap();
-                control.colorPicked(slot.swatchColor, NeoColors.colorText(slot.swatchColor));
-            }
+            onClicked: slot.pick()
+        }
+
+        NeoFocusRing {
+            anchors.fill: swatch
+            controlRadius: control.swatchRadius
+            shown: slot.activeFocus
         }
     }
 }

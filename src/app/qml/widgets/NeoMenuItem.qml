@@ -38,5 +38,7 @@ MenuItem {
         width: item.width - 12
         radius: 10
         color: item.highlighted || item.down ? "#EEF3FA" : "transparent"
+        border.width: item.visualFocus ? Theme.focusRingWidth : 0
+        border.color: Theme.accent
     }
 }

@@ -9,6 +9,7 @@ RadioButton {
     padding: 6
     spacing: 10
     onToggled: HapticFeedback.selectionClick()
+    Accessible.name: text
 
     indicator: Rectangle {
         x: control.leftPadding
@@ -41,6 +42,12 @@ RadioButton {
                 }
             }
         }
+    }
+
+    NeoFocusRing {
+        objectName: "focusRing"
+        controlRadius: 8
+        shown: control.visualFocus
     }
 
     contentItem: Text {

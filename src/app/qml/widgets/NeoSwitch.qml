@@ -12,6 +12,7 @@ Switch {
     spacing: 0
     focusPolicy: Qt.TabFocus
     onToggled: HapticFeedback.selectionClick()
+    Accessible.name: text
 
     indicator: Rectangle {
         x: control.leftPadding
@@ -48,4 +49,10 @@ Switch {
     }
 
     contentItem: Item {}
+
+    NeoFocusRing {
+        objectName: "focusRing"
+        controlRadius: 14
+        shown: control.visualFocus
+    }
 }

@@ -31,6 +31,11 @@ Text {
     activeFocusOnTab: interactive
     Keys.onSpacePressed: _tap()
     Keys.onReturnPressed: _tap()
+    Keys.onEnterPressed: _tap()
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Accessible.focusable: interactive
+    Accessible.onPressAction: _tap()
 
     MouseArea {
         id: mouseArea
@@ -40,5 +45,11 @@ Text {
         hoverEnabled: true
         cursorShape: control.interactive ? Qt.PointingHandCursor : Qt.ArrowCursor
         onClicked: control._tap()
+    }
+
+    NeoFocusRing {
+        objectName: "focusRing"
+        controlRadius: 4
+        shown: control.activeFocus && control.interactive
     }
 }

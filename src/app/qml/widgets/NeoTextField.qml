@@ -39,6 +39,12 @@ Item {
         verticalPadding: 0
         implicitHeight: 58
 
+        NeoFocusRing {
+            objectName: "focusRing"
+            controlRadius: surface.radius
+            shown: input.activeFocus
+        }
+
         Item {
             width: parent.width
             height: parent.height
@@ -124,6 +130,8 @@ Item {
                         }
                     }
                 }
+                Accessible.name: control.label
+                Accessible.description: control.errorText
                 onTextEdited: control.textEdited(text)
                 onAccepted: control.accepted()
             }

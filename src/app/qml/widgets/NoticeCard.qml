@@ -14,6 +14,12 @@ NeoSurface {
 
     radius: 14
     padding: 16
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: title
+    Accessible.description: message
+    // One card shows every notice in turn: each new text is a new announcement.
+    onTitleChanged: NoticeQueue.announce(card)
+    onMessageChanged: NoticeQueue.announce(card)
     shadows: NeoShadows.regular("#1A0F172A")
 
     Row {

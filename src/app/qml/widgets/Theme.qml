@@ -28,6 +28,13 @@ QtObject {
     readonly property int swatchMs: 180
     // Share of a colour's opacity kept by controls without an action.
     readonly property real disabledOpacity: 0.45
+    // The keyboard focus outline and its distance from the control.
+    readonly property int focusRingWidth: 2
+    readonly property int focusRingGap: 3
+    // Screens stay a readable column this wide at most, centred in wider windows.
+    readonly property int contentMaxWidth: 600
+    // How long a key (Space in focus mode) is held to count as a long press, as a pointer's.
+    readonly property int longPressMs: 500
 
     function withAlpha(c, alpha) {
         return Qt.rgba(c.r, c.g, c.b, alpha);

@@ -26,6 +26,14 @@ Item {
     readonly property string title: parts.title
     readonly property color taskColor: TaskColors.colorFromString(colorText)
     readonly property bool hasId: todoId !== undefined && todoId !== null
+    /// "emoji name，难度 n，state" for assistive technology; read again when the row's fields change.
+    readonly property string spokenName: {
+        void name;
+        void status;
+        void completed;
+        return TodoCard.spokenName(todo);
+    }
+    readonly property bool opens: tappable && !completed && hasId
     /// The shared element's tag; the detail screen's header dot bears the same one.
     readonly property string heroTag: hasId && !completed ? "todo_focus_" + todoId : ""
 
@@ -39,6 +47,13 @@ Item {
     }
 
     objectName: "todoListItem"
+    activeFocusOnTab: opens
+    Accessible.role: Accessible.ListItem
+    Accessible.name: spokenName
+    Accessible.focusable: opens
+    Accessible.onPressAction: openTodoDetail()
+    Keys.onReturnPressed: openTodoDetail()
+    Keys.onEnterPressed: openTodoDetail()
     implicitWidth: 320
     implicitHeight: completed ? Math.max(40, row.implicitHeight + 12) : Math.max(60, row.implicitHeight + 20)
 
@@ -136,5 +151,11 @@ Item {
             shadow: false
             tapAction: () => card.showMenuDialog()
         }
+    }
+
+    NeoFocusRing {
+        objectName: "focusRing"
+        controlRadius: 16
+        shown: card.activeFocus
     }
 }
