@@ -143,7 +143,19 @@ Item {
         width: row.isComplete ? 0 : 32
         visible: !row.isComplete
         cursorShape: Qt.PointingHandCursor
+        activeFocusOnTab: true
+        Accessible.role: Accessible.ButtonMenu
+        Accessible.name: "步骤操作"
+        Accessible.onPressAction: menu.popup(more, 0, more.height - 8)
+        Keys.onSpacePressed: menu.popup(more, 0, more.height - 8)
+        Keys.onReturnPressed: menu.popup(more, 0, more.height - 8)
         onClicked: menu.popup(more, 0, more.height - 8)
+
+        NeoFocusRing {
+            anchors.margins: 4
+            controlRadius: 8
+            shown: more.activeFocus
+        }
 
         NeoIcon {
             anchors.centerIn: parent
