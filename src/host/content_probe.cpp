@@ -69,12 +69,13 @@ void watchForFirstContent(QQuickWindow *window)
     if (mode.isEmpty())
         return;
     const bool exitAtContent = mode == "exit";
+    const QString wanted = qEnvironmentVariable("QUENDRA_CONTENT_PROBE_PAGE");
     auto done = std::make_shared<bool>(false);
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [done, exitAtContent] {
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [done, exitAtContent, wanted] {
         if (*done)
             return;
         QQuickItem *page = shownPage();
-        if (!showsContent(page))
+        if (!showsContent(page) || (!wanted.isEmpty() && page->objectName() != wanted))
             return;
         *done = true;
         std::fprintf(

@@ -95,9 +95,12 @@ private:
 };
 
 /// Starts program and waits for its content line; it ends itself there when probing with "exit".
-Run timeToContent(const QString &program, const QStringList &arguments, QProcessEnvironment env)
+Run timeToContent(
+    const QString &program, const QStringList &arguments, QProcessEnvironment env, const QString &page = {})
 {
     env.insert(u"QUENDRA_CONTENT_PROBE"_s, u"exit"_s);
+    if (!page.isEmpty())
+        env.insert(u"QUENDRA_CONTENT_PROBE_PAGE"_s, page);
     QProcess process;
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::SeparateChannels);
@@ -206,7 +209,7 @@ private:
         for (int i = -1; i < m_runs; ++i) {
             if (freshEachRun)
                 home.clear();
-            const Run app = timeToContent(m_app, {}, home.environment());
+            const Run app = timeToContent(m_app, {}, home.environment(), expectedPage);
             const Run bare = timeToContent(m_bare, {}, home.environment());
             if (app.seconds < 0 || bare.seconds < 0 || app.page != expectedPage) {
                 std::printf("  %s: run %d failed (page %s)\n", qPrintable(label), i, qPrintable(app.page));

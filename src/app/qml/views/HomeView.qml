@@ -39,6 +39,8 @@ Item {
 
     readonly property int _pageMoveMs: 260
     property string _pageKeys
+    // The pages beside the shown one are built just after the first frame, not before it.
+    property bool _pagesWarm: false
     // The home screen's keys work while it is the screen on top with nothing open over it.
     readonly property bool _keysActive: visible && Navigator.depth <= 1 && Navigator.layerCount === 0
     // qmllint disable type property
@@ -124,6 +126,7 @@ Item {
             height: pages.height
             // Pages kept alive off screen are left out of every frame's walk of the scene.
             visible: x + width > pages.contentX && x < pages.contentX + pages.width
+            active: view._pagesWarm || index === viewState.tabIndex
             sourceComponent: {
                 switch (modelData.key) {
                 case "start":
@@ -137,6 +140,15 @@ Item {
                 }
             }
         }
+    }
+
+    Connections {
+        function onFrameSwapped() {
+            view._pagesWarm = true;
+        }
+
+        target: view.Window.window
+        enabled: !view._pagesWarm
     }
 
     Shortcut {
