@@ -8,6 +8,8 @@
 #include "reward_pool.h"
 
 #include <QElapsedTimer>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
@@ -91,6 +93,10 @@ class BenchFrames : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        std::printf("frame intervals, ms (software renderer unless QT_QUICK_BACKEND is set)\n");
+        std::printf("  %-40s %6s %8s %8s %8s %8s %8s\n", "", "frames", "p50", "p90", "p99", "max", ">16.7");
+        // Alone on the display, before the app's window exists.
+        measureABareAnimation();
         QVERIFY2(j.setUp(), qPrintable(j.failure()));
         auto api = j.api();
         const QString token = api->signUp(u"frames"_s, u"s3cret-pw"_s);
@@ -109,8 +115,6 @@ private Q_SLOTS:
         QVERIFY2(j.waitUntil([] { return StoreRegistry::instance().find<TodoController>()->todos().size() >= kTasks; },
                      u"the tasks to arrive"_s, 30000),
             qPrintable(j.failure()));
-        std::printf("frame intervals, ms (software renderer unless QT_QUICK_BACKEND is set)\n");
-        std::printf("  %-40s %6s %8s %8s %8s %8s %8s\n", "", "frames", "p50", "p90", "p99", "max", ">16.7");
     }
 
     void scrollingTheTaskList()
@@ -160,6 +164,31 @@ private Q_SLOTS:
         frames.stop();
         frames.print("ten-fold reveal");
         j.shot(u"ten-fold-end"_s);
+    }
+
+private:
+    /// The floor: what this display and renderer give a window with one turning square.
+    void measureABareAnimation()
+    {
+        QQuickView bare;
+        bare.resize(420, 820);
+        QQmlComponent component(bare.engine());
+        component.setData("import QtQuick\nRectangle { color: \"#F9FBFE\"\n"
+                          "  Rectangle { x: 110; y: 300; width: 200; height: 200; color: \"#F59E42\"\n"
+                          "    RotationAnimation on rotation { from: 0; to: 360; duration: 2000; "
+                          "loops: Animation.Infinite } } }",
+            QUrl(u"bare.qml"_s));
+        auto *root = qobject_cast<QQuickItem *>(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        bare.setContent(QUrl(), &component, root);
+        bare.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bare));
+        QTest::qWait(300);
+        FrameLog frames(&bare);
+        frames.start();
+        QTest::qWait(3000);
+        frames.stop();
+        frames.print("bare window, one turning square");
     }
 };
 
