@@ -77,6 +77,24 @@ private Q_SLOTS:
         QVERIFY(f.backend.requests().isEmpty());
     }
 
+    // A keyring slow to answer at start holds nothing up once the user has signed in, and its
+    // late answer does not replace the new token.
+    void aSignInSettlesTheKeyringQuestion()
+    {
+        StoreFixture f;
+        f.credentials.entries.insert(u"token"_s, u"old"_s);
+        f.credentials.holdReads = true;
+        AuthController auth(nullptr); // a fresh start, its keyring question still open
+        auth.checkLoginStatus();
+        QVERIFY(!auth.storedTokenRead());
+        f.backend.respond(u"POST"_s, u"/login"_s, 200, R"({"token":"tok"})");
+        QVERIFY(QCoro::waitFor(auth.login(u"amy"_s, u"pw"_s)));
+        QVERIFY(auth.storedTokenRead());
+        f.credentials.releaseReads();
+        QTest::qWait(0);
+        QCOMPARE(auth.token(), u"tok"_s);
+    }
+
     void signOutForgetsTheAccount()
     {
         StoreFixture f;

@@ -151,6 +151,9 @@ void AuthController::setLoggedIn(bool loggedIn)
         return;
     m_isLoggedIn = loggedIn;
     Q_EMIT isLoggedInChanged();
+    // A sign-in makes the start's question to the keyring moot: nothing waits for it any more.
+    if (loggedIn)
+        setStoredTokenRead();
 }
 
 void AuthController::setLastErrorWasNetwork(bool network)

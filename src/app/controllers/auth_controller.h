@@ -30,7 +30,8 @@ public:
     void onInit();
 
     bool isLoggedIn() const { return m_isLoggedIn; }
-    /// Whether the keyring has answered the start's question for a stored token (either way).
+    /// Whether the start's question to the keyring for a stored token is settled: answered either
+    /// way, or made moot by a sign-in. Requests that carry the token wait for it.
     bool storedTokenRead() const { return m_storedTokenRead; }
     QString token() const { return m_token; }
     /// The name this run signed in with; empty when the token came from the keyring.
