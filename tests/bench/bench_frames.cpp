@@ -8,10 +8,10 @@
 #include "reward_pool.h"
 
 #include <QElapsedTimer>
-#include <QQmlComponent>
-#include <QQmlEngine>
+#include <QFile>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
@@ -170,17 +170,19 @@ private:
     /// The floor: what this display and renderer give a window with one turning square.
     void measureABareAnimation()
     {
+        QTemporaryDir dir;
+        QFile qml(dir.filePath(u"Bare.qml"_s));
+        QVERIFY(qml.open(QIODevice::WriteOnly));
+        qml.write("import QtQuick\nRectangle { color: \"#F9FBFE\"\n"
+                  "  Rectangle { x: 110; y: 300; width: 200; height: 200; color: \"#F59E42\"\n"
+                  "    RotationAnimation on rotation { from: 0; to: 360; duration: 2000; "
+                  "loops: Animation.Infinite } } }\n");
+        qml.close();
         QQuickView bare;
+        bare.setResizeMode(QQuickView::SizeRootObjectToView);
         bare.resize(420, 820);
-        QQmlComponent component(bare.engine());
-        component.setData("import QtQuick\nRectangle { color: \"#F9FBFE\"\n"
-                          "  Rectangle { x: 110; y: 300; width: 200; height: 200; color: \"#F59E42\"\n"
-                          "    RotationAnimation on rotation { from: 0; to: 360; duration: 2000; "
-                          "loops: Animation.Infinite } } }",
-            QUrl(u"bare.qml"_s));
-        auto *root = qobject_cast<QQuickItem *>(component.create());
-        QVERIFY2(root, qPrintable(component.errorString()));
-        bare.setContent(QUrl(), &component, root);
+        bare.setSource(QUrl::fromLocalFile(qml.fileName()));
+        QVERIFY2(bare.status() == QQuickView::Ready, qPrintable(bare.errors().value(0).toString()));
         bare.show();
         QVERIFY(QTest::qWaitForWindowExposed(&bare));
         QTest::qWait(300);
