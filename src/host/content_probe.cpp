@@ -1,8 +1,8 @@
 #include "content_probe.h"
 
 #include "navigation/navigator.h"
+#include "peak_rss.h"
 
-#include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <cstdio>
@@ -47,18 +47,6 @@ bool showsContent(QQuickItem *page)
         return false;
     QQuickItem *bubbles = findVisible(page, u"taskBubbles"_s);
     return (bubbles && !bubbles->childItems().isEmpty()) || findVisible(page, u"startEmptyState"_s);
-}
-
-long peakRssKiB()
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
 }
 
 } // namespace

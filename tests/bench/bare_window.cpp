@@ -1,7 +1,8 @@
 // The yardstick for the app's start-up: a plain Qt Quick window with ten lines of Chinese text and
 // an emoji, in the app's font. It prints what the app's content probe prints at its first frame
 // and ends there, so both are timed the same way; with "--stay" it keeps running.
-#include <QFile>
+#include "peak_rss.h"
+
 #include <QFont>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -14,18 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-long peakRssKiB()
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
 
 const char kScene[] = R"(
 import QtQuick
@@ -67,7 +56,7 @@ int main(int argc, char *argv[])
         if (done)
             return;
         done = true;
-        std::fprintf(stderr, "content frame: page bare, peak RSS %ld KiB\n", peakRssKiB());
+        std::fprintf(stderr, "content frame: page bare, peak RSS %ld KiB\n", quendra::peakRssKiB());
         std::fflush(stderr);
         if (!stay)
             ::_exit(0);
