@@ -189,7 +189,12 @@ TestCase {
         tryVerify(() => TestStores.requestCount("POST", "/Reward/pool") === 1);
         compare(JSON.parse(TestStores.lastBody("POST", "/Reward/pool")).rewards, ["奶茶", "奶茶", "电影", "散步", "看书", "看书"]);
         compare(field.text, "");
-        tryCompare(findChild(findChild(editor, "rewardPoolRow_1"), "rewardPoolText"), "text", "看书");
+        // The rows are made anew for the new pool: look the row up on every try.
+        tryVerify(() => {
+            const row = findChild(editor, "rewardPoolRow_1");
+            const text = row ? findChild(row, "rewardPoolText") : null;
+            return text !== null && text.text === "看书";
+        });
 
         mouseClick(findChild(findChild(editor, "rewardPoolRow_0"), "rewardPoolRemove"));
         tryVerify(() => TestStores.requestCount("POST", "/Reward/pool") === 2);
