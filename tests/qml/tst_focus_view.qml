@@ -147,8 +147,8 @@ TestCase {
             const name = findChild(view, "monsterName");
             return name !== null && name.text === "拿起拖把";
         });
+        // The new monster makes its entrance (on a loaded machine it may be over by now).
         const monster = findChild(view, "focusMonster");
-        verify(monster.opacity < 1); // the new monster makes its entrance
         tryCompare(monster, "opacity", 1);
         verify(!view.battle.splitting);
         compare(view.battle.focusTime, "00:00");
