@@ -69,19 +69,6 @@ private:
     bool m_recording = false;
 };
 
-QQuickItem *findFlickable(QQuickItem *item, const QString &name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findFlickable(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class BenchFrames : public QObject
@@ -120,7 +107,7 @@ private Q_SLOTS:
     void scrollingTheTaskList()
     {
         QVERIFY2(j.openTab(u"tasks"_s), qPrintable(j.failure()));
-        QQuickItem *list = findFlickable(j.window()->contentItem(), u"taskListScroll"_s);
+        QQuickItem *list = j.find(u"taskListScroll"_s);
         QVERIFY(list);
         QTest::qWait(500);
         FrameLog frames(j.window());
