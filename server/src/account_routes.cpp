@@ -2,6 +2,7 @@
 #include "backend_clock.h"
 #include "database.h"
 #include "http_error.h"
+#include "idempotent_write.h"
 #include "json_body.h"
 #include "json_reader.h"
 #include "json_writer.h"
@@ -69,6 +70,8 @@ void signIn(const Request &request, Response &response, Database &db)
     sendJson(response, 200, w.text());
 }
 
+// With an Idempotency-Key the key belongs to the name (there is no account yet): a retry whose
+// first answer was lost gets that answer, not "Name taken".
 void registerUser(const Request &request, Response &response, Database &db)
 {
     const SignInForm form = SignInForm::read(request);
@@ -77,16 +80,36 @@ void registerUser(const Request &request, Response &response, Database &db)
     if (form.name.size() > kMaxNameLength || form.password.toUtf8().size() > kMaxPasswordBytes)
         throw HttpError::badRequest("Name or password too long");
 
+    std::optional<IdempotentWrite> write;
+    if (const auto key = IdempotentWrite::keyOf(request))
+        write.emplace(db, u"name:"_s + form.name, *key, request);
     UserRepository users(db);
     // Spare the expensive hash for a name that is already taken; create checks again.
-    if (users.credentials(form.name))
+    if (users.credentials(form.name)) {
+        // The user and the kept answer commit together: seen the one, the other is there too.
+        if (write) {
+            if (auto kept = write->kept()) {
+                response = *kept;
+                return;
+            }
+        }
         throw HttpError(409, "Name taken");
-    const auto id = users.create(form.name, auth::hashPassword(form.password), backendNow());
-    if (!id)
-        throw HttpError(409, "Name taken");
-    JsonWriter w;
-    w.beginObject().field(u"id", *id).field(u"name", form.name).endObject();
-    sendJson(response, 200, w.text());
+    }
+    // Hashed before any transaction: it takes a while, and SQLite's write lock would wait for it.
+    const QByteArray passwordHash = auth::hashPassword(form.password);
+    const auto create = [&](Response &answer) {
+        const auto id = users.create(form.name, passwordHash, backendNow());
+        if (!id)
+            throw HttpError(409, "Name taken");
+        JsonWriter w;
+        w.beginObject().field(u"id", *id).field(u"name", form.name).endObject();
+        sendJson(answer, 200, w.text());
+    };
+    if (!write) {
+        create(response);
+        return;
+    }
+    response = write->run({}, [&] { return answerOf(request, create); });
 }
 
 void updateDescription(const Request &request, Response &response, Database &db, qint64 userId)

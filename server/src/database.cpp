@@ -266,7 +266,12 @@ bool Database::hasTable(const QString &name)
 Transaction::Transaction(Database &database, Kind kind)
     : m_db(database)
 {
-    m_db.run(kind == Kind::write ? m_db.dialect().beginWrite : m_db.dialect().beginRead);
+    if (m_db.m_transactions > 0) {
+        m_savepoint = u"nested_"_s + QString::number(m_db.m_transactions);
+        m_db.run(u"SAVEPOINT "_s + m_savepoint);
+    } else {
+        m_db.run(kind == Kind::write ? m_db.dialect().beginWrite : m_db.dialect().beginRead);
+    }
     ++m_db.m_transactions;
 }
 
@@ -277,7 +282,12 @@ Transaction::~Transaction()
     m_open = false;
     m_db.m_transactions = std::max(0, m_db.m_transactions - 1);
     try {
-        m_db.run(u"ROLLBACK"_s);
+        if (m_savepoint.isEmpty()) {
+            m_db.run(u"ROLLBACK"_s);
+        } else {
+            m_db.run(u"ROLLBACK TO SAVEPOINT "_s + m_savepoint);
+            m_db.run(u"RELEASE SAVEPOINT "_s + m_savepoint);
+        }
     } catch (const DatabaseError &) {
         // Nothing more to undo: SQLite already rolled back after the failed statement.
     }
@@ -285,7 +295,7 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
-    m_db.run(u"COMMIT"_s);
+    m_db.run(m_savepoint.isEmpty() ? u"COMMIT"_s : u"RELEASE SAVEPOINT "_s + m_savepoint);
     m_open = false;
     m_db.m_transactions = std::max(0, m_db.m_transactions - 1);
 }

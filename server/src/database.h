@@ -148,7 +148,9 @@ private:
     int m_transactions = 0;
 };
 
-/// A transaction; rolls back unless committed.
+/// A transaction; rolls back unless committed. Inside another one it is a savepoint: its own
+/// changes roll back, the enclosing transaction's stay (a route's work inside the transaction that
+/// also keeps its answer for an Idempotency-Key).
 class Transaction
 {
 public:
@@ -162,6 +164,7 @@ public:
 
 private:
     Database &m_db;
+    QString m_savepoint; // empty for the outermost transaction
     bool m_open = true;
 };
 

@@ -172,6 +172,9 @@ void HttpConnection::dispatch()
             request.forwardedFor += ',';
         request.forwardedFor += bytes(field->value());
     }
+    const auto [firstKey, endKey] = message.equal_range("Idempotency-Key");
+    for (auto field = firstKey; field != endKey; ++field)
+        request.idempotencyKeys.append(bytes(field->value()));
     const bool keepAlive = message.keep_alive();
     m_parser.reset();
 

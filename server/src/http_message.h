@@ -19,6 +19,7 @@ struct Request
     /// The client's address: the connection's peer, or what a trusted proxy says it forwards for.
     QString peerAddress;
     QByteArray forwardedFor; // the X-Forwarded-For fields, joined with ","
+    QList<QByteArray> idempotencyKeys; // each Idempotency-Key field's value
     QByteArray pathId; // the digits of a route's {id}
 
     /// The decoded value of a query parameter, or a null string.

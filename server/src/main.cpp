@@ -3,6 +3,7 @@
 #include "backend_clock.h"
 #include "database.h"
 #include "http_server.h"
+#include "kept_answer_repository.h"
 #include "log.h"
 #include "router.h"
 #include "routes.h"
@@ -117,6 +118,7 @@ int main(int argc, char *argv[])
         Database db(options->database);
         migrate(db);
         SessionRepository(db).prune(backendSeconds());
+        KeptAnswerRepository(db).sweep(backendSeconds());
     } catch (const DatabaseError &e) {
         logLine(QString::fromUtf8(e.what()));
         return 1;

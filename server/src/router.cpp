@@ -4,6 +4,7 @@
 #include "backend_clock.h"
 #include "database.h"
 #include "http_error.h"
+#include "idempotent_write.h"
 #include "json_reader.h"
 #include "json_writer.h"
 #include "log.h"
@@ -78,7 +79,10 @@ void Router::add(Method method, const char *pattern, Pool pool, std::function<vo
 void Router::open(Method method, const char *pattern, OpenHandler handler)
 {
     add(method, pattern, Pool::passwords, [handler = std::move(handler)](const Request &request, Response &response) {
-        guarded(request, response, [&] { handler(request, response, Database::current()); });
+        guarded(request, response, [&] {
+            IdempotentWrite::keyOf(request);
+            handler(request, response, Database::current());
+        });
     });
 }
 
@@ -86,11 +90,18 @@ void Router::signedIn(Method method, const char *pattern, UserHandler handler)
 {
     add(method, pattern, Pool::records, [handler = std::move(handler)](const Request &request, Response &response) {
         guarded(request, response, [&] {
+            const auto key = IdempotentWrite::keyOf(request);
             Database &db = Database::current();
             const auto user = signedInUser(request, db);
             if (!user)
                 throw HttpError(401, "Sign in first");
-            handler(request, response, db, *user);
+            if (!key) {
+                handler(request, response, db, *user);
+                return;
+            }
+            IdempotentWrite write(db, u"user:"_s + QString::number(*user), *key, request);
+            response = write.run([&] { db.lockAccount(*user); },
+                [&] { return answerOf(request, [&](Response &answer) { handler(request, answer, db, *user); }); });
         });
     });
 }
@@ -143,6 +154,13 @@ void sendNoContent(Response &response)
     response.status = 204;
     response.contentType.clear();
     response.body.clear();
+}
+
+Response answerOf(const Request &request, const std::function<void(Response &)> &handler)
+{
+    Response response;
+    guarded(request, response, [&] { handler(response); });
+    return response;
 }
 
 Response errorResponse(int status, const char *message)

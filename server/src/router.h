@@ -32,9 +32,11 @@ public:
         std::function<void(const Request &, Response &)> run;
     };
 
-    /// A route anyone may call (sign-in and registration); it runs on the password pool.
+    /// A route anyone may call (sign-in and registration); it runs on the password pool. A
+    /// malformed Idempotency-Key is refused; keeping answers is the handler's to do.
     void open(Method method, const char *pattern, OpenHandler handler);
-    /// A route that needs a valid bearer token; the handler gets the token's user.
+    /// A route that needs a valid bearer token; the handler gets the token's user. A write with
+    /// an Idempotency-Key runs once per account and key (IdempotentWrite).
     void signedIn(Method method, const char *pattern, UserHandler handler);
 
     /// The route for a request, or nullptr; sets request.pathId from the path.
@@ -49,6 +51,10 @@ private:
 
     QList<Route> m_routes;
 };
+
+/// Runs handler and turns whatever it throws into the answer: HttpError's status, 400 for a
+/// malformed record, 500 for a database failure.
+Response answerOf(const Request &request, const std::function<void(Response &)> &handler);
 
 /// Responses: JSON text with a status, and the empty 204.
 void sendJson(Response &response, int status, const QByteArray &json);

@@ -68,6 +68,22 @@ const QList<QStringList> &steps()
             "failures INTEGER NOT NULL,"
             "last_failure {int64} NOT NULL){without rowid}"_s,
         },
+        {
+            // The first answer to a write that carried an Idempotency-Key, per scope ("user:ID",
+            // or "name:NAME" for a registration) and key, so a retry gets it again instead of
+            // making the change twice. The body is zlib-compressed; request_digest is SHA-256 of
+            // the method, target and body. A rowid table: the bodies may be large.
+            u"CREATE TABLE idempotency_keys ("
+            "scope TEXT NOT NULL,"
+            "request_key TEXT NOT NULL,"
+            "request_digest {bytes} NOT NULL,"
+            "status INTEGER NOT NULL,"
+            "content_type TEXT NOT NULL,"
+            "body {bytes} NOT NULL,"
+            "created {int64} NOT NULL,"
+            "PRIMARY KEY (scope, request_key))"_s,
+            u"CREATE INDEX idempotency_keys_by_created ON idempotency_keys(created)"_s,
+        },
     };
     return all;
 }

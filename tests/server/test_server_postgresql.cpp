@@ -305,7 +305,7 @@ private Q_SLOTS:
         QString database;
         const QString url = freshDatabase(&database);
         QVERIFY(serverOn(url));
-        QCOMPARE(sql(database, u"SELECT version FROM schema_version"_s).toInt(), 2);
+        QCOMPARE(sql(database, u"SELECT version FROM schema_version"_s).toInt(), 3);
         QCOMPARE(sql(database, u"SELECT COUNT(*) FROM schema_version"_s).toInt(), 1);
         // The generated ids are 64-bit, as are points and times.
         QCOMPARE(sql(database,
@@ -340,7 +340,7 @@ private Q_SLOTS:
                 out += process->readAllStandardOutput();
             QVERIFY2(out.startsWith("listening on "), process->readAllStandardError().constData());
         }
-        QCOMPARE(sql(database, u"SELECT version FROM schema_version"_s).toInt(), 2);
+        QCOMPARE(sql(database, u"SELECT version FROM schema_version"_s).toInt(), 3);
         QCOMPARE(sql(database, u"SELECT COUNT(*) FROM schema_version"_s).toInt(), 1);
         for (const auto &process : processes) {
             process->terminate();

@@ -168,7 +168,7 @@ private Q_SLOTS:
             QCOMPARE(api.post(u"/FocusItem/list"_s, R"([{"name":"留下"}])", token).status, 200);
             QCOMPARE(server.stop(), 0);
         }
-        QCOMPARE(pragma(path, u"user_version"_s).toInt(), 2);
+        QCOMPARE(pragma(path, u"user_version"_s).toInt(), 3);
         QCOMPARE(pragma(path, u"journal_mode"_s).toString(), u"wal"_s);
         QCOMPARE(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 
@@ -184,7 +184,7 @@ private Q_SLOTS:
     }
 
     // A file as builds before the schema_version table left it (tests/server/data): it opens,
-    // keeps everything, and gains the table at the version its pragma says.
+    // keeps everything, gains the table and migrates on from the version its pragma says.
     void opensAVersion2FileFromBeforeTheVersionTable()
     {
         QTemporaryDir dir;
@@ -244,7 +244,7 @@ private Q_SLOTS:
             3);
         QCOMPARE(server.stop(), 0);
 
-        QCOMPARE(pragma(path, u"user_version"_s).toInt(), 2);
+        QCOMPARE(pragma(path, u"user_version"_s).toInt(), 3);
         QVariant version;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"version"_s);
@@ -255,7 +255,7 @@ private Q_SLOTS:
             version = query.value(0);
         }
         QSqlDatabase::removeDatabase(u"version"_s);
-        QCOMPARE(version.toInt(), 2);
+        QCOMPARE(version.toInt(), 3);
     }
 
     void refusesADatabaseFromANewerBuild()
