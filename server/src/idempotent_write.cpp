@@ -80,7 +80,7 @@ Response IdempotentWrite::run(const std::function<void()> &lock, const std::func
         Transaction transaction(m_db);
         if (lock)
             lock();
-        // Final now: a request with this key that ran meanwhile has committed its answer.
+        // Final where the lock holds: a request with this key that ran meanwhile has committed.
         if (auto answer = kept())
             return *answer;
         Response answer = work();
