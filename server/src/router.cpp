@@ -80,7 +80,7 @@ void Router::open(Method method, const char *pattern, OpenHandler handler)
 {
     add(method, pattern, Pool::passwords, [handler = std::move(handler)](const Request &request, Response &response) {
         guarded(request, response, [&] {
-            IdempotentWrite::keyOf(request);
+            IdempotentWrite::keyOf(request); // a malformed key is refused here too
             handler(request, response, Database::current());
         });
     });
