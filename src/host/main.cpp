@@ -6,12 +6,14 @@
 #include "main_window.h"
 #include "platform/private_files.h"
 #include "services/qt_audio_service.h"
+#include "single_instance.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStringList>
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -50,6 +52,23 @@ int main(int argc, char *argv[])
 
     const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     quendra::makePrivateDir(dataDir);
+    // Before anything opens the database: a second copy would run a second server on it, and the
+    // two would undo each other's changes.
+    quendra::SingleInstance instance(dataDir);
+    switch (instance.acquire()) {
+    case quendra::SingleInstance::Outcome::primary:
+        break;
+    case quendra::SingleInstance::Outcome::raisedRunning:
+        std::fputs("Quendra is already running; raised its window.\n", stderr);
+        return 0;
+    case quendra::SingleInstance::Outcome::notAnswering:
+        std::fprintf(stderr, "%s\n", qPrintable(instance.errorString()));
+        return 1;
+    case quendra::SingleInstance::Outcome::unguarded:
+        qWarning("%s", qPrintable(instance.errorString()));
+        break;
+    }
+    quendra::quitOnTerminationSignals();
     auto *delegate = new quendra::AppDelegate(&app, QDir(dataDir).filePath(u"window-state.ini"_s));
 
     quendra::MainWindow window(initialFrame(delegate->restoredFrame()));
@@ -57,6 +76,7 @@ int main(int argc, char *argv[])
     if (delegate->restoredMaximized() && qEnvironmentVariableIsEmpty("QUENDRA_WINDOW_SIZE"))
         window.setWindowStates(Qt::WindowMaximized);
     delegate->watch(&window);
+    QObject::connect(&instance, &quendra::SingleInstance::raiseRequested, &window, &quendra::MainWindow::bringToFront);
     window.awake();
 
     quendra::scheduleDevScreenshot(&window);

@@ -47,4 +47,15 @@ void MainWindow::awake()
     registry.registerService(channel::credentials, new KeychainCredentialStore(u"quendra"_s, this));
 }
 
+void MainWindow::bringToFront()
+{
+    if (!isVisible())
+        show();
+    // Only the minimised flag goes: a maximised window comes back maximised.
+    if (windowStates() & Qt::WindowMinimized)
+        setWindowStates(windowStates() & ~Qt::WindowMinimized);
+    raise();
+    requestActivate();
+}
+
 } // namespace quendra

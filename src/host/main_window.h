@@ -14,6 +14,9 @@ public:
 
     /// Runs the set-up: frame, platform service registration in their fixed order.
     void awake();
+
+    /// Shows the window on top and asks for the focus, out of the minimised state it may be in.
+    void bringToFront();
 };
 
 } // namespace quendra
