@@ -1,3 +1,4 @@
+#include "ai/ai_stream_exchange.h"
 #include "ai/decompose.h"
 #include "ai/decomposition_runner.h"
 #include "ai/text_buffer.h"
@@ -47,7 +48,54 @@ TodoPtr makeTodo(qint64 id, const QString &name)
     return todo;
 }
 
+QStringList contents(const std::optional<SubtaskList> &steps)
+{
+    QStringList out;
+    for (const SubtaskPtr &step : steps.value_or(SubtaskList()))
+        out.append(step->content.value_or(QString()));
+    return out;
+}
+
+/// A stream that sends pieces at once, then nothing for ten minutes.
+FakeAiResponse stallingAfter(const QList<QByteArray> &pieces)
+{
+    FakeAiResponse response = FakeAiResponse::sse(pieces, 0);
+    response.body.append({ 600'000, FakeAiResponse::chunk(u"never"_s) });
+    return response;
+}
+
+/// Task 7 without steps in the application's stores, on a scripted backend that takes its save;
+/// the fake AI; and the application's runner, wired to sign-out as in the product.
+struct RunnerFixture
+{
+    FakeAiServer ai;
+    StoreFixture f;
+    DecompositionRunner &runner;
+    TodoPtr task = makeTodo(7, u"写论文"_s);
+    /// Changes written for any account.
+    int written = 0;
+
+    RunnerFixture()
+        : runner(*f.app->decompositions)
+    {
+        configureAiProviders(ai);
+        GlobalConfig::instance().setBackendUrl(f.backend.url()); // the AI settings replaced it
+        f.backend.respond(u"PUT"_s, u"/FocusItem/7"_s, 204);
+        f.todos->todosModel()->replaceAll({ task });
+        QObject::connect(f.app->outbox, &ChangeOutbox::recorded, [this] { ++written; });
+    }
+    int saves() const
+    {
+        int n = 0;
+        for (const FakeBackend::Request &r : f.backend.requests())
+            n += r.method == u"PUT"_s && r.path == u"/FocusItem/7"_s;
+        return n;
+    }
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(quendra::test::FakeAiResponse)
 
 class TestDecompose : public QObject
 {
@@ -184,21 +232,12 @@ private Q_SLOTS:
         QCOMPARE(todo->subtasks->size(), 2);
         QCOMPARE(todo->subtasks->at(1)->content.value(), u"📖 打开书"_s);
 
-        // A refused stream leaves an empty step list (present, not absent) and frees the panel.
-        FakeAiResponse refused = FakeAiResponse::sse({ FakeAiResponse::chunk(u"x"_s) });
-        refused.status = 500;
-        server.enqueue(refused);
-        QCoro::waitFor(panel.decompose());
-        QVERIFY(todo->subtasks.has_value());
-        QVERIFY(todo->subtasks->isEmpty());
-        QVERIFY(!store.isDecomposing());
-
         // A task deleted while its answer streamed is not brought back.
         server.enqueue(FakeAiResponse::sse({ FakeAiResponse::chunk(u"a"_s) }, 100));
         QCoro::Task<> deleted = panel.decompose();
         store.todosModel()->clear();
         QCoro::waitFor(deleted);
-        QVERIFY(todo->subtasks->isEmpty());
+        QCOMPARE(todo->subtasks->size(), 2);
         QVERIFY(!store.isDecomposing());
         StoreRegistry::instance().clear();
     }
@@ -303,9 +342,179 @@ private Q_SLOTS:
         configureAiProviders(server);
         TextBuffer buffer;
         server.enqueue(FakeAiResponse::sse({ FakeAiResponse::chunk(u"👟 穿鞋\n🚪 出门"_s) }));
-        const SubtaskList steps = QCoro::waitFor(streamDecomposition(makeTodo(1, u"跑步"_s), &buffer));
-        QCOMPARE(steps.size(), 2);
+        const Decomposition answer = QCoro::waitFor(streamDecomposition(makeTodo(1, u"跑步"_s), &buffer));
+        QVERIFY(answer.outcome == AiHelper::StreamOutcome::answered);
+        QCOMPARE(answer.steps.size(), 2);
         QVERIFY(server.requests.first().json()[u"messages"_s][0][u"content"_s].toString().contains(u"跑步"_s));
+    }
+
+    // A failed break-down says why, writes nothing and leaves the task's steps as they were.
+    void aFailedBreakDownWritesNothing_data()
+    {
+        QTest::addColumn<FakeAiResponse>("response");
+        QTest::addColumn<qint64>("silenceMs"); // until a limit runs out
+        QTest::addColumn<QString>("notice");
+        FakeAiResponse refused = FakeAiResponse::sse({ FakeAiResponse::chunk(u"🧍 站起来\n"_s) });
+        refused.status = 500;
+        QTest::newRow("HTTP 500") << refused << qint64(0) << u"请求失败: 500"_s;
+        QTest::newRow("answer without steps")
+            << FakeAiResponse::sse({ FakeAiResponse::chunk(u" \n\n"_s), "data: [DONE]\n\n" }) << qint64(0)
+            << u"AI 没有给出任何步骤，请再试一次"_s;
+        QTest::newRow("no head in time") << FakeAiResponse::hangBeforeHead() << AiHelper::defaultHeadTimeoutMs
+                                         << u"The request timed out"_s;
+        QTest::newRow("only half a line, then a stall") << stallingAfter({ FakeAiResponse::chunk(u"🧍 站"_s) })
+                                                        << AiStreamExchange::kIdleLimitMs << u"The request timed out"_s;
+    }
+
+    void aFailedBreakDownWritesNothing()
+    {
+        QFETCH(FakeAiResponse, response);
+        QFETCH(qint64, silenceMs);
+        QFETCH(QString, notice);
+        RunnerFixture x;
+        for (const std::optional<SubtaskList> &before :
+            { std::optional<SubtaskList>(), std::optional(SubtaskList()) }) {
+            x.task->subtasks = before;
+            x.ai.enqueue(response);
+            const NoticeWatch notices;
+            const qsizetype asked = x.ai.requests.size();
+            QCoro::Task<> running = x.runner.run(7);
+            QVERIFY(x.f.todos->isDecomposing());
+            QTRY_COMPARE(x.ai.requests.size(), asked + 1);
+            if (silenceMs > 0) {
+                QTRY_VERIFY(x.runner.buffer()->text().startsWith(u"🧍"_s) || response.hang);
+                x.f.clock.advance(silenceMs);
+            }
+            QTRY_VERIFY(running.isReady());
+
+            QVERIFY(!x.f.todos->isDecomposing());
+            QCOMPARE(x.task->subtasks.has_value(), before.has_value()); // absent stays absent
+            QVERIFY(x.task->subtasks.value_or(SubtaskList()).isEmpty());
+            QCOMPARE(x.runner.buffer()->text(), QString());
+            QCOMPARE(notices.shown().size(), 1);
+            QCOMPARE(notices.shown().first().title, u"Error"_s);
+            QCOMPARE(notices.shown().first().message, notice);
+        }
+        QVERIFY(x.f.sendChanges());
+        QCOMPARE(x.written, 0);
+        QCOMPARE(x.saves(), 0);
+    }
+
+    // Half a step is not a step: a stream cut short keeps the lines it completed, and says it
+    // failed.
+    void aStreamCutShortKeepsOnlyCompleteLines_data()
+    {
+        QTest::addColumn<FakeAiResponse>("response");
+        QTest::addColumn<qint64>("silenceMs");
+        QTest::addColumn<bool>("timedOut");
+        const QList<QByteArray> pieces { FakeAiResponse::chunk(u"🧍 站起来\n📖 打"_s),
+            FakeAiResponse::chunk(u"开"_s) };
+        QTest::newRow("stalled") << stallingAfter(pieces) << AiStreamExchange::kIdleLimitMs << true;
+        // The body promised is longer than what comes before the server closes.
+        FakeAiResponse cut = FakeAiResponse::sse(pieces, 0);
+        cut.framing = FakeAiResponse::Framing::close;
+        cut.headers.append(qMakePair(QByteArray("Content-Length"), QByteArray("100000")));
+        QTest::newRow("connection cut") << cut << qint64(0) << false;
+    }
+
+    void aStreamCutShortKeepsOnlyCompleteLines()
+    {
+        QFETCH(FakeAiResponse, response);
+        QFETCH(qint64, silenceMs);
+        QFETCH(bool, timedOut);
+        RunnerFixture x;
+        x.ai.enqueue(response);
+        const NoticeWatch notices;
+        QCoro::Task<> running = x.runner.run(7);
+        if (silenceMs > 0) {
+            QTRY_VERIFY(x.runner.buffer()->text().endsWith(u"打开"_s));
+            x.f.clock.advance(silenceMs - 1);
+            QTest::qWait(50);
+            QVERIFY(x.f.todos->isDecomposing());
+            x.f.clock.advance(1);
+        }
+        QTRY_VERIFY(running.isReady());
+
+        QVERIFY(!x.f.todos->isDecomposing());
+        QCOMPARE(contents(x.task->subtasks), QStringList { u"🧍 站起来"_s });
+        QTRY_COMPARE(x.saves(), 1);
+        QCOMPARE(notices.shown().size(), 1);
+        if (timedOut)
+            QCOMPARE(notices.shown().first().message, u"The request timed out"_s);
+    }
+
+    void cancelFreesTheRunnerAtOnce()
+    {
+        RunnerFixture x;
+        const TodoPtr other = makeTodo(8, u"跑步"_s);
+        x.f.todos->todosModel()->replaceAll({ x.task, other });
+        x.ai.enqueue(stallingAfter({ FakeAiResponse::chunk(u"🧍 站起来\n"_s) }));
+        const NoticeWatch notices;
+        QCoro::Task<> running = x.runner.run(7);
+        QCoro::Task<> waiting = x.runner.runBeforeFocus(8); // the one-tap start's turn
+        QTRY_COMPARE(x.runner.buffer()->text(), u"🧍 站起来\n"_s);
+
+        x.runner.cancel();
+        QVERIFY(!x.f.todos->isDecomposing());
+        QCOMPARE(x.runner.buffer()->text(), QString());
+        QTRY_VERIFY(running.isReady());
+        QTRY_VERIFY(waiting.isReady()); // the waiting turn ended too, without a request
+        QTRY_COMPARE(x.ai.closedByClient, 1);
+        QCOMPARE(x.ai.requests.size(), 1);
+        QVERIFY(!x.task->subtasks);
+        QVERIFY(!other->subtasks);
+        QVERIFY(notices.shown().isEmpty());
+
+        // The next break-down starts at once and is saved as usual.
+        x.ai.enqueue(FakeAiResponse::sse({ FakeAiResponse::chunk(u"📂 打开文档"_s) }));
+        QCoro::waitFor(x.runner.run(7));
+        QCOMPARE(contents(x.task->subtasks), QStringList { u"📂 打开文档"_s });
+        QTRY_COMPARE(x.saves(), 1);
+        QCOMPARE(x.written, 1);
+    }
+
+    // The answer belongs to the account it was asked for: signing out ends it, and the next
+    // account's break-downs are not kept waiting.
+    void signingOutEndsTheBreakDown()
+    {
+        RunnerFixture x;
+        x.f.signIn();
+        x.ai.enqueue(stallingAfter({ FakeAiResponse::chunk(u"🧍 站起来\n"_s) }));
+        QCoro::Task<> running = x.runner.run(7);
+        QTRY_VERIFY(!x.runner.buffer()->text().isEmpty());
+
+        QCoro::waitFor(x.f.auth->logout());
+        QVERIFY(!x.f.todos->isDecomposing());
+        QTRY_VERIFY(running.isReady());
+        QTRY_COMPARE(x.ai.closedByClient, 1);
+
+        x.f.backend.respond(u"POST"_s, u"/login"_s, 200, R"({"token":"tok2"})");
+        QVERIFY(QCoro::waitFor(x.f.auth->login(u"bob"_s, u"pw"_s)));
+        const TodoPtr bobs = makeTodo(7, u"跑步"_s); // another account's task of the same id
+        x.f.todos->todosModel()->replaceAll({ bobs });
+        QVERIFY(x.f.sendChanges());
+        QCOMPARE(x.written, 0);
+        QCOMPARE(x.saves(), 0);
+        QVERIFY(!bobs->subtasks);
+
+        x.ai.enqueue(FakeAiResponse::sse({ FakeAiResponse::chunk(u"👟 穿鞋"_s) }));
+        QCoro::waitFor(x.runner.run(7));
+        QCOMPARE(contents(bobs->subtasks), QStringList { u"👟 穿鞋"_s });
+        QTRY_COMPARE(x.saves(), 1);
+        QCOMPARE(x.written, 1);
+    }
+
+    // Even when nobody cancels it, an answer that arrives for another account is dropped.
+    void anAnswerForAnotherAccountIsDropped()
+    {
+        RunnerFixture x;
+        x.ai.enqueue(FakeAiResponse::sse({ FakeAiResponse::chunk(u"🧍 站起来\n"_s) }, 100));
+        QCoro::Task<> running = x.runner.run(7);
+        x.f.app->outbox->setAccount(AppStores::accountKey(u"bob"_s));
+        QCoro::waitFor(running);
+        QVERIFY(!x.f.todos->isDecomposing());
+        QVERIFY(!x.task->subtasks);
+        QCOMPARE(x.written, 0);
     }
 };
 

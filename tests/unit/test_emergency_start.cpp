@@ -1,3 +1,4 @@
+#include "ai/decomposition_runner.h"
 #include "ai_test_support.h"
 #include "fake_ai_server.h"
 #include "hardware/haptic_feedback.h"
@@ -136,8 +137,11 @@ struct StartFixture
     {
         h->settle();
         QQuickItem *current = h->currentPage();
-        return h->depth() == 2 && current && current->objectName() == u"focusView"_s
-            && current->property("todoId").toDouble() == double(id);
+        if (h->depth() != 2 || !current || current->objectName() != u"focusView"_s)
+            return false;
+        // A task made here opens under the id it was made with until the backend gives its own.
+        const TodoPtr shown = f->todos->findById(qint64(current->property("todoId").toDouble()));
+        return shown && shown->id == id;
     }
 };
 
@@ -338,6 +342,33 @@ private Q_SLOTS:
         QCOMPARE(s.requests(u"PUT"_s, u"/FocusItem/1"_s).size(), steps.isEmpty() ? 0 : 1);
     }
 
+    // "取消" stops waiting for the AI: focus mode starts on the task as it was, nothing saved.
+    void cancellingTheBreakDownStartsAtOnce()
+    {
+        const TodoPtr todo = task(1, u"写论文"_s);
+        StartFixture s({ todo });
+        QVERIFY(s.prepared());
+        FakeAiResponse stalled = stream(u"🧍 站起来\n📖 打开书\n"_s, 0);
+        stalled.body.append({ 600'000, FakeAiResponse::chunk(u"never"_s) });
+        s.ai.enqueue(stalled);
+        const NoticeWatch notices;
+        QVERIFY(!s.item("startCancelBreakDown")->isVisible());
+        s.state->selectOption(0);
+        QVERIFY(s.state->breakingDown());
+        QTRY_VERIFY(s.item("startCancelBreakDown")->isVisible());
+        QTRY_VERIFY(!s.f->app->decompositions->buffer()->text().isEmpty());
+
+        s.click("startCancelBreakDown");
+        QVERIFY(!s.f->todos->isDecomposing());
+        QTRY_VERIFY(s.inFocusModeOn(1));
+        QVERIFY(!s.state || !s.state->breakingDown());
+        QVERIFY(!todo->subtasks);
+        QTRY_COMPARE(s.ai.closedByClient, 1);
+        QTest::qWait(50);
+        QVERIFY(s.requests(u"PUT"_s, u"/FocusItem/1"_s).isEmpty());
+        QVERIFY(notices.shown().isEmpty());
+    }
+
     void leavingWhileTheAiAnswersKeepsTheStepsAndOpensNothing()
     {
         const TodoPtr todo = task(1, u"写论文"_s);
@@ -431,11 +462,11 @@ private Q_SLOTS:
         QVERIFY(s.ai.requests.isEmpty());
     }
 
-    void aFailedCreationSaysSoAndStays()
+    void aTaskThatCannotBeKeptSaysSoAndStays()
     {
         StartFixture s({ task(1, u"a"_s) });
         QVERIFY(s.prepared());
-        s.f->backend.respond(u"POST"_s, u"/FocusItem/list"_s, 500);
+        s.f->app->outbox->setAccount({}); // nobody to keep the task for
         s.ai.enqueue(FakeAiResponse::answer(u"🏃,2"_s));
         const NoticeWatch notices;
         QCoro::waitFor(s.state->_createTaskFromName(u"跑步"_s));

@@ -180,6 +180,25 @@ private Q_SLOTS:
         QCOMPARE(x.saves(), 0);
     }
 
+    void cancelledSplitChangesNothingAndSaysNothing()
+    {
+        SplitFixture x;
+        const QStringList before = texts(x.task->subtasks);
+        FakeAiResponse answer = FakeAiResponse::sse({ FakeAiResponse::chunk(u"💻 打开电脑\n"_s) }, 0);
+        answer.body.append({ 600'000, done() });
+        x.ai.enqueue(answer);
+        const NoticeWatch notices;
+        QCoro::Task<bool> splitting = x.runner.split(1, x.task->subtasks->at(1));
+        QTRY_VERIFY(!x.runner.buffer()->text().isEmpty());
+        x.runner.cancel();
+        QVERIFY(!x.f.todos->isDecomposing());
+        QVERIFY(!QCoro::waitFor(splitting));
+        QCOMPARE(texts(x.task->subtasks), before);
+        QVERIFY(notices.shown().isEmpty());
+        QTRY_COMPARE(x.ai.closedByClient, 1);
+        QCOMPARE(x.saves(), 0);
+    }
+
     void refusedWhileABreakDownRuns()
     {
         SplitFixture x;

@@ -44,5 +44,10 @@ inline QString status(int code)
 {
     return u"请求失败: "_s + QString::number(code);
 }
+/// A break-down whose answer held no step.
+inline QString noSteps()
+{
+    return u"AI 没有给出任何步骤，请再试一次"_s;
+}
 
 } // namespace quendra::aifailure

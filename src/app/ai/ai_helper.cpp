@@ -198,11 +198,14 @@ QCoro::Task<> AiHelper::ChatWithAI(TextBuffer *buffer, QString prompt)
     co_await streaming;
 }
 
-QCoro::Task<AiHelper::StreamOutcome> AiHelper::streamChat(TextBuffer *buffer, QString prompt)
+QCoro::Task<AiHelper::StreamOutcome> AiHelper::streamChat(
+    TextBuffer *buffer, QString prompt, AiCancelTokenPtr cancel, Refusal refusal)
 {
     // Keys kept in the keyring are read at start; a request made meanwhile waits for them.
     auto keys = AiServiceSettings::instance().ready();
     co_await keys;
+    if (cancel && cancel->isCancelled())
+        co_return StreamOutcome::cancelled;
     const QList<ApiConfig> &configs = apiConfigs();
     const ApiConfig config = configs.at(streamingIndex(Clock::instance().now().msecsSinceEpoch(), int(configs.size())));
     logLine(u"调用"_s + config.model + u"模型"_s);
@@ -212,14 +215,22 @@ QCoro::Task<AiHelper::StreamOutcome> AiHelper::streamChat(TextBuffer *buffer, QS
     }
 
     QNetworkReply *reply = network()->post(request(config), requestBody(config.model, prompt, true));
-    AiStreamExchange exchange(reply, buffer, headTimeoutMs());
+    AiStreamExchange exchange(reply, buffer, headTimeoutMs(), cancel.get());
     if (!exchange.isFinished())
         co_await qCoro(&exchange, &AiStreamExchange::finished);
+    // A cancel that came while the end was on its way still spares the user a notice.
+    if (exchange.cancelled() || (cancel && cancel->isCancelled()))
+        co_return StreamOutcome::cancelled;
     if (const std::optional<QString> failure = exchange.failure()) {
         showFailure(*failure);
         co_return StreamOutcome::failed;
     }
-    co_return exchange.refused() ? StreamOutcome::refused : StreamOutcome::answered;
+    if (!exchange.refused())
+        co_return StreamOutcome::answered;
+    if (refusal == Refusal::quiet)
+        co_return StreamOutcome::refused;
+    showFailure(aifailure::status(exchange.status()));
+    co_return StreamOutcome::failed;
 }
 
 QCoro::Task<QString> AiHelper::chatWithAIwait(QString prompt)

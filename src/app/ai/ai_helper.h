@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai_cancel_token.h"
 #include "api_config.h"
 
 #include <QByteArray>
@@ -14,7 +15,7 @@ class TextBuffer;
 
 /// The only client of the cloud language models: one user message per exchange, answered
 /// streamed into a text buffer or whole. Failures never reach the caller; they show the
-/// "Error" notice (a refused stream stays silent).
+/// "Error" notice (a refused stream stays silent unless its caller counts it as a failure).
 class AiHelper
 {
 public:
@@ -41,9 +42,17 @@ public:
         answered, ///< the answer ended normally
         failed, ///< the "Error" notice was shown
         refused, ///< the provider refused the request; nothing was shown
+        cancelled, ///< the cancel token ended it; nothing was shown
     };
-    /// ChatWithAI that tells how the exchange ended.
-    static QCoro::Task<StreamOutcome> streamChat(TextBuffer *buffer, QString prompt);
+    /// What a status other than success means to the caller.
+    enum class Refusal {
+        quiet, ///< the answer is just empty
+        failure, ///< a failure like any other: the notice names the status
+    };
+    /// ChatWithAI that tells how the exchange ended. A cancel of cancel ends it at once, before
+    /// or after the request went out.
+    static QCoro::Task<StreamOutcome> streamChat(
+        TextBuffer *buffer, QString prompt, AiCancelTokenPtr cancel = {}, Refusal refusal = Refusal::quiet);
     /// The whole answer to prompt, or the empty text when anything failed.
     static QCoro::Task<QString> chatWithAIwait(QString prompt);
 

@@ -1,5 +1,6 @@
 #include "ai_stream_exchange.h"
 
+#include "ai_cancel_token.h"
 #include "ai_failure.h"
 #include "head_timeout.h"
 #include "platform/clock.h"
@@ -17,7 +18,7 @@ namespace {
 constexpr qsizetype kMaxLineBytes = 1024 * 1024;
 } // namespace
 
-AiStreamExchange::AiStreamExchange(QNetworkReply *reply, TextBuffer *buffer, qint64 headLimitMs)
+AiStreamExchange::AiStreamExchange(QNetworkReply *reply, TextBuffer *buffer, qint64 headLimitMs, AiCancelToken *cancel)
     : m_reply(reply)
     , m_head(new HeadTimeout(reply, headLimitMs))
     , m_idle(Clock::instance().createTimer(this))
@@ -31,6 +32,8 @@ AiStreamExchange::AiStreamExchange(QNetworkReply *reply, TextBuffer *buffer, qin
     connect(reply, &QNetworkReply::finished, this, &AiStreamExchange::onFinished);
     // Only when the network manager itself goes away (the application is ending).
     connect(reply, &QObject::destroyed, this, [this] { finish(u"The request was cancelled"_s); });
+    if (cancel)
+        connect(cancel, &AiCancelToken::cancelled, this, &AiStreamExchange::onCancelled);
 }
 
 AiStreamExchange::~AiStreamExchange()
@@ -53,6 +56,7 @@ bool AiStreamExchange::acceptStatus()
         return true; // a redirect is followed by the manager
     // A refused stream is the one quiet failure: nothing appended, nothing shown.
     m_refused = true;
+    m_status = code;
     finish();
     return false;
 }
@@ -100,6 +104,18 @@ void AiStreamExchange::onFinished()
     if (const std::optional<QByteArray> last = m_splitter.finish(); last && !handle(*last))
         return;
     finish(); // the body ended without "[DONE]": keep what arrived
+}
+
+void AiStreamExchange::onCancelled()
+{
+    if (m_finished)
+        return;
+    m_cancelled = true;
+    finish();
+    // The cancel never comes from this reply's own signals, so the connection can go now; a
+    // stalled server must not hold it until the waiter resumes.
+    if (m_reply && m_reply->isRunning())
+        m_reply->abort();
 }
 
 bool AiStreamExchange::handle(const QByteArray &line)

@@ -10,6 +10,7 @@ class QNetworkReply;
 
 namespace quendra {
 
+class AiCancelToken;
 class HeadTimeout;
 class TextBuffer;
 class Timer;
@@ -23,7 +24,8 @@ public:
     /// How long the stream may go without a byte once its head arrived.
     static constexpr qint64 kIdleLimitMs = 60'000;
 
-    AiStreamExchange(QNetworkReply *reply, TextBuffer *buffer, qint64 headLimitMs);
+    /// A cancel of cancel (when given) ends the exchange at once and lets the connection go.
+    AiStreamExchange(QNetworkReply *reply, TextBuffer *buffer, qint64 headLimitMs, AiCancelToken *cancel = nullptr);
     ~AiStreamExchange() override;
 
     bool isFinished() const { return m_finished; }
@@ -31,6 +33,10 @@ public:
     std::optional<QString> failure() const { return m_failure; }
     /// The provider answered with a status other than success (a quiet failure).
     bool refused() const { return m_refused; }
+    /// The refusing status, when refused.
+    int status() const { return m_status; }
+    /// Ended by its cancel token; nothing is to be shown.
+    bool cancelled() const { return m_cancelled; }
 
 Q_SIGNALS:
     void finished();
@@ -39,6 +45,7 @@ private:
     void onMetaData();
     void onReadyRead();
     void onFinished();
+    void onCancelled();
     /// False once the exchange has ended.
     bool acceptStatus();
     bool handle(const QByteArray &line);
@@ -52,6 +59,8 @@ private:
     std::optional<QString> m_failure;
     bool m_finished = false;
     bool m_refused = false;
+    bool m_cancelled = false;
+    int m_status = 0;
 };
 
 } // namespace quendra

@@ -1,8 +1,10 @@
 #include "decompose.h"
 
+#include "ai_failure.h"
 #include "ai_helper.h"
 #include "global_config.h"
 #include "log.h"
+#include "notices/neo_snackbar.h"
 #include "text_buffer.h"
 
 #include <QPointer>
@@ -103,13 +105,27 @@ SubtaskList subtasksFromAnswer(const QString &answer)
     return steps;
 }
 
-QCoro::Task<SubtaskList> streamDecomposition(TodoPtr todo, TextBuffer *buffer)
+QString completeLines(const QString &answer)
+{
+    return answer.left(answer.lastIndexOf(u'\n') + 1);
+}
+
+QCoro::Task<Decomposition> streamDecomposition(TodoPtr todo, TextBuffer *buffer, AiCancelTokenPtr cancel)
 {
     QPointer<TextBuffer> target(buffer);
     if (target)
         target->clear();
-    co_await AiHelper::ChatWithAI(buffer, getDecomposePrompt(*todo));
-    co_return target ? subtasksFromAnswer(target->text()) : SubtaskList();
+    auto streaming = AiHelper::streamChat(buffer, getDecomposePrompt(*todo), cancel, AiHelper::Refusal::failure);
+    Decomposition result { co_await streaming, {} };
+    if (result.outcome == AiHelper::StreamOutcome::cancelled || !target)
+        co_return result;
+    const bool whole = result.outcome == AiHelper::StreamOutcome::answered;
+    result.steps = subtasksFromAnswer(whole ? target->text() : completeLines(target->text()));
+    if (whole && result.steps.isEmpty()) {
+        result.outcome = AiHelper::StreamOutcome::failed;
+        showNeoSnack(u"Error"_s, aifailure::noSteps(), true);
+    }
+    co_return result;
 }
 
 } // namespace quendra

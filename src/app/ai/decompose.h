@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai_helper.h"
 #include "settings/app_settings.h"
 #include "subtask.h"
 #include "todo.h"
@@ -28,8 +29,21 @@ QString getDecomposePrompt(const Todo &todo);
 /// The line-to-step rule: one open step per non-blank line, trimmed, in the answer's order.
 SubtaskList subtasksFromAnswer(const QString &answer);
 
-/// Streams a break-down of todo into buffer (cleared first) and gives the steps made from
-/// whatever arrived. A failed stream has shown its notice and gives the steps of the partial text.
-QCoro::Task<SubtaskList> streamDecomposition(TodoPtr todo, TextBuffer *buffer);
+/// The part of a streamed answer whose lines are complete: up to its last line break. A stream
+/// cut short never finished its last line, and half a step is not a step.
+QString completeLines(const QString &answer);
+
+/// How a streamed break-down ended and the steps worth keeping from it.
+struct Decomposition
+{
+    AiHelper::StreamOutcome outcome = AiHelper::StreamOutcome::failed;
+    /// Empty when cancelled, or when nothing usable arrived (a notice has said so).
+    SubtaskList steps;
+};
+
+/// Streams a break-down of todo into buffer (cleared first). A refusal is a failure like any
+/// other, and so is an answer without steps; every failure has shown its notice. A failed
+/// stream still gives the steps of the lines it completed.
+QCoro::Task<Decomposition> streamDecomposition(TodoPtr todo, TextBuffer *buffer, AiCancelTokenPtr cancel = {});
 
 } // namespace quendra

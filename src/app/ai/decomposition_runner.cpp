@@ -8,6 +8,7 @@
 
 #include <QCoroSignal>
 #include <QJSEngine>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -29,6 +30,7 @@ DecompositionRunner::DecompositionRunner(TodoController *store, QObject *parent)
 
 DecompositionRunner::~DecompositionRunner()
 {
+    cancel();
     if (g_runner == this)
         g_runner = nullptr;
 }
@@ -40,82 +42,114 @@ DecompositionRunner *DecompositionRunner::create(QQmlEngine *, QJSEngine *)
     return g_runner;
 }
 
+void DecompositionRunner::begin(qint64 id)
+{
+    if (m_todoId != id) {
+        m_todoId = id;
+        Q_EMIT todoIdChanged();
+    }
+    m_holding = true;
+    m_store->setIsDecomposing(true);
+}
+
+void DecompositionRunner::end()
+{
+    if (!std::exchange(m_holding, false))
+        return;
+    if (m_store)
+        m_store->setIsDecomposing(false);
+}
+
+void DecompositionRunner::cancel()
+{
+    // The token goes first: the waiting turns woken by the flag below must find it cancelled.
+    const AiCancelTokenPtr ending = std::exchange(m_cancel, std::make_shared<AiCancelToken>());
+    ending->cancel();
+    if (m_holding)
+        m_buffer.clear();
+    end();
+}
+
 QCoro::Task<> DecompositionRunner::run(qint64 id)
 {
-    return breakDown(id, true);
+    return breakDown(id, m_cancel);
 }
 
 QCoro::Task<> DecompositionRunner::runBeforeFocus(qint64 id)
 {
     const QPointer<TodoController> store = m_store;
-    const QPointer<DecompositionRunner> self(this);
-    // One break-down at a time; the user waiting to start gets the next turn.
-    while (store && self && store->isDecomposing()) {
+    const AiCancelTokenPtr cancel = m_cancel;
+    // One break-down at a time; the user waiting to start gets the next turn. A cancel frees the
+    // flag, so this wakes for it too.
+    while (store && !cancel->isCancelled() && store->isDecomposing()) {
         auto ended = qCoro(store.data(), &TodoController::isDecomposingChanged);
         co_await ended;
     }
-    if (!store || !self)
+    // The runner's destructor cancels too.
+    if (!store || cancel->isCancelled())
         co_return;
     const TodoPtr todo = store->findById(id);
     // The break-down that ran meanwhile may have been this task's.
     if (!todo || (todo->subtasks && !todo->subtasks->isEmpty()))
         co_return;
-    auto running = breakDown(id, false);
+    auto running = breakDown(id, cancel);
     co_await running;
 }
 
-QCoro::Task<> DecompositionRunner::breakDown(qint64 id, bool keepEmptyAnswer)
+QCoro::Task<> DecompositionRunner::breakDown(qint64 id, AiCancelTokenPtr cancel)
 {
-    // Only locals past the first suspension keep this safe if the runner goes first.
+    // The runner's destructor cancels, so past the suspension a live token means a live runner.
     const QPointer<TodoController> store = m_store;
-    const QPointer<DecompositionRunner> self(this);
-    if (!store || store->isDecomposing())
+    if (!store || store->isDecomposing() || cancel->isCancelled())
         co_return;
     const TodoPtr todo = store->findById(id);
     if (!todo)
         co_return;
 
-    if (m_todoId != id) {
-        m_todoId = id;
-        Q_EMIT todoIdChanged();
-    }
-    store->setIsDecomposing(true);
-    auto streaming = streamDecomposition(todo, &m_buffer);
-    const SubtaskList steps = co_await streaming;
-    if (!store)
+    const QString account = store->account();
+    begin(id);
+    auto streaming = streamDecomposition(todo, &m_buffer, cancel);
+    const Decomposition answer = co_await streaming;
+    // Whoever cancelled has freed the flag already, maybe for a newer break-down.
+    if (!store || cancel->isCancelled())
         co_return;
     // A fetch may have replaced the record while the answer streamed; write to the live one.
-    // A task deleted meanwhile is not brought back.
+    // A task deleted meanwhile is not brought back, and another account never gets the steps.
     const TodoPtr current = store->findById(id);
-    if (current && (keepEmptyAnswer || !steps.isEmpty())) {
-        current->subtasks = steps;
+    if (current && !answer.steps.isEmpty() && store->account() == account) {
+        current->subtasks = answer.steps;
         store->updateTodo(current);
     }
-    store->setIsDecomposing(false);
+    if (answer.outcome != AiHelper::StreamOutcome::answered)
+        m_buffer.clear();
+    end();
 }
 
 QCoro::Task<bool> DecompositionRunner::split(qint64 id, SubtaskPtr step)
 {
     const QPointer<TodoController> store = m_store;
-    const QPointer<DecompositionRunner> self(this);
+    const AiCancelTokenPtr cancel = m_cancel;
     if (!store || !step || step->isComplete || store->isDecomposing())
         co_return false;
     const TodoPtr todo = store->findById(id);
     if (!todo || !findStep(todo->subtasks, step))
         co_return false;
 
-    if (m_todoId != id) {
-        m_todoId = id;
-        Q_EMIT todoIdChanged();
-    }
-    store->setIsDecomposing(true);
+    const QString account = store->account();
+    begin(id);
     m_buffer.clear();
-    auto streaming = AiHelper::streamChat(&m_buffer, getSplitStepPrompt(*todo, step->content.value_or(QString())));
+    auto streaming
+        = AiHelper::streamChat(&m_buffer, getSplitStepPrompt(*todo, step->content.value_or(QString())), cancel);
     const AiHelper::StreamOutcome outcome = co_await streaming;
-    if (!store)
+    if (!store || cancel->isCancelled())
         co_return false;
+    if (store->account() != account) {
+        m_buffer.clear();
+        end();
+        co_return false;
+    }
     const SubtaskList fresh
-        = self && outcome == AiHelper::StreamOutcome::answered ? subtasksFromAnswer(m_buffer.text()) : SubtaskList();
+        = outcome == AiHelper::StreamOutcome::answered ? subtasksFromAnswer(m_buffer.text()) : SubtaskList();
     // Written to the live record: a fetch may have replaced it meanwhile. A step struck or
     // removed meanwhile is left alone.
     const TodoPtr current = store->findById(id);
@@ -127,7 +161,7 @@ QCoro::Task<bool> DecompositionRunner::split(qint64 id, SubtaskPtr step)
         store->updateTodo(current);
     } else if (outcome != AiHelper::StreamOutcome::failed && open)
         showNeoSnack(u"Error"_s, u"没能把这一步拆得更小，请再试一次"_s, true); // nothing said it yet
-    store->setIsDecomposing(false);
+    end();
     co_return replaced;
 }
 

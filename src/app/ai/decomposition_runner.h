@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai_cancel_token.h"
 #include "subtask.h"
 #include "text_buffer.h"
 
@@ -17,7 +18,8 @@ class TodoController;
 
 /// Runs a task's AI break-down to its end, whichever screen started it: the answer streams into
 /// this object's buffer, then becomes the task's steps and is saved. A screen that closes meanwhile
-/// loses nothing, and one opened on the same task shows the answer growing.
+/// loses nothing, and one opened on the same task shows the answer growing. The steps are saved
+/// only for the account the break-down was started for, and never after a cancel.
 class DecompositionRunner : public QObject
 {
     Q_OBJECT
@@ -37,7 +39,8 @@ public:
     qint64 todoId() const { return m_todoId; }
 
     /// Breaks the task down unless one break-down runs already (the store's isDecomposing) or
-    /// the task is gone.
+    /// the task is gone. An answer without steps, or any failure, leaves the task as it was and
+    /// a notice says so; a stream cut short still gives the steps of the lines it completed.
     QCoro::Task<> run(qint64 id);
     Q_INVOKABLE void start(qint64 id) { run(id); }
     /// The break-down before focus mode: waits for a running one to end instead of refusing,
@@ -48,17 +51,25 @@ public:
     /// and saves the task; true when it did. Refused while a break-down runs. On any failure the
     /// step stays as it was and a notice says so.
     QCoro::Task<bool> split(qint64 id, SubtaskPtr step);
+    /// Ends the running break-down or split and every break-down waiting its turn: nothing is
+    /// saved, nothing is shown, and the next one may start at once.
+    Q_INVOKABLE void cancel();
 
 Q_SIGNALS:
     void todoIdChanged();
 
 private:
-    /// An answer without steps is still saved as an empty list when keepEmptyAnswer is set.
-    QCoro::Task<> breakDown(qint64 id, bool keepEmptyAnswer);
+    QCoro::Task<> breakDown(qint64 id, AiCancelTokenPtr cancel);
+    void begin(qint64 id);
+    void end();
 
     QPointer<TodoController> m_store;
     TextBuffer m_buffer;
     qint64 m_todoId = -1;
+    /// Covers everything started since the last cancel.
+    AiCancelTokenPtr m_cancel = std::make_shared<AiCancelToken>();
+    /// One of ours holds the store's isDecomposing.
+    bool m_holding = false;
 };
 
 } // namespace quendra

@@ -212,11 +212,21 @@ QCoro::Task<> EmergencyStartViewState::_startAiDecompose()
     const QPointer<EmergencyStartViewState> self(this);
     // The runner outlives this screen: leaving it while the model answers keeps the steps.
     if (m_runner && m_selected->id) {
+        setBreakingDown(true);
         auto breakingDown = m_runner->runBeforeFocus(*m_selected->id);
         co_await breakingDown;
     }
-    if (self)
-        self->_launch();
+    if (!self)
+        co_return;
+    setBreakingDown(false);
+    _launch();
+}
+
+void EmergencyStartViewState::cancelBreakDown()
+{
+    // The wait ends with the break-down, and the launch follows as after any failure.
+    if (m_breakingDown && m_runner)
+        m_runner->cancel();
 }
 
 void EmergencyStartViewState::_launch()
@@ -255,6 +265,14 @@ void EmergencyStartViewState::setTitles(const QString &title, const QString &sub
         m_subtitle = subtitle;
         Q_EMIT subtitleChanged();
     }
+}
+
+void EmergencyStartViewState::setBreakingDown(bool breakingDown)
+{
+    if (m_breakingDown == breakingDown)
+        return;
+    m_breakingDown = breakingDown;
+    Q_EMIT breakingDownChanged();
 }
 
 void EmergencyStartViewState::setCreating(bool creating)

@@ -38,6 +38,8 @@ class EmergencyStartViewState : public quendra::TodoStoreState
     Q_PROPERTY(int drawCount READ drawCount NOTIFY optionsChanged)
     /// A typed task is being tagged and created (the busy layer shows).
     Q_PROPERTY(bool creating READ creating NOTIFY creatingChanged)
+    /// It waits for the break-down before focus ("取消" shows).
+    Q_PROPERTY(bool breakingDown READ breakingDown NOTIFY breakingDownChanged)
 
 public:
     explicit EmergencyStartViewState(QObject *parent = nullptr);
@@ -53,6 +55,7 @@ public:
     QVariantList options() const { return m_optionCards; }
     int drawCount() const { return m_drawCount; }
     bool creating() const { return m_creating; }
+    bool breakingDown() const { return m_breakingDown; }
     const TodoList &candidates() const { return m_candidates; }
     const TodoList &optionTodos() const { return m_options; }
     TodoPtr selectedTask() const { return m_selected; }
@@ -76,6 +79,9 @@ public:
     Q_INVOKABLE void createTaskFromName(const QString &name) { _createTaskFromName(name); }
     /// The back button: closes the screen.
     Q_INVOKABLE void back();
+    /// "取消" while the AI breaks the task down: stops waiting and starts focus mode on the task
+    /// as it is; nothing of the answer is saved.
+    Q_INVOKABLE void cancelBreakDown();
 
     void _selectTask(const TodoPtr &todo);
     QCoro::Task<> _createTaskFromName(QString name);
@@ -95,12 +101,14 @@ Q_SIGNALS:
     void candidatesChanged();
     void optionsChanged();
     void creatingChanged();
+    void breakingDownChanged();
 
 private:
     bool closed() const;
     void setChoosing(bool choosing);
     void setTitles(const QString &title, const QString &subtitle);
     void setCreating(bool creating);
+    void setBreakingDown(bool breakingDown);
 
     QPointer<QQuickItem> m_page;
     bool m_hadPage = false;
@@ -117,6 +125,7 @@ private:
     int m_drawCount = 0;
     bool m_prepared = false;
     bool m_creating = false;
+    bool m_breakingDown = false;
     bool m_launched = false;
 };
 

@@ -139,6 +139,18 @@ Item {
                     font.weight: Font.Bold
                 }
             }
+
+            // Stops waiting for the AI: focus mode starts on the task as it is.
+            NeoButton {
+                objectName: "startCancelBreakDown"
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: logic.breakingDown
+                text: "取消"
+                textColor: Theme.accent
+                verticalPadding: 8
+                horizontalPadding: 24
+                tapAction: () => logic.cancelBreakDown()
+            }
         }
     }
 

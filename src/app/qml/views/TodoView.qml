@@ -231,6 +231,16 @@ Item {
                         running: streamView.visible
                     }
 
+                    NeoButton {
+                        objectName: "todoViewCancelBreakDown"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: "取消"
+                        textColor: Theme.accent
+                        verticalPadding: 8
+                        horizontalPadding: 24
+                        tapAction: () => viewState.cancelBreakDown()
+                    }
+
                     EmojiLabel {
                         objectName: "todoViewStreamText"
                         width: parent.width
