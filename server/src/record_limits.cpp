@@ -7,6 +7,10 @@ namespace quendra::server::limits {
 
 namespace {
 
+// The messages spell the caps out.
+static_assert(kShortText == 1'000 && kLongText == 20'000 && kSteps == 1'000 && kStepDepth == 16);
+static_assert(kTipsPerUser == 1'000 && kPoolEntries == 1'000);
+
 void checkText(const std::optional<QString> &text)
 {
     if (text && text->size() > kShortText)

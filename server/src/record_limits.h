@@ -1,5 +1,6 @@
 #pragma once
 
+#include "record_caps.h"
 #include "tip.h"
 #include "todo.h"
 #include "todo_template.h"
@@ -17,17 +18,15 @@ namespace limits {
 constexpr qsizetype kTasksPerRequest = 1'000;
 constexpr qint64 kTasksPerUser = 100'000;
 constexpr qint64 kTemplatesPerUser = 1'000;
-constexpr qsizetype kTipsPerUser = 1'000;
 constexpr qint64 kRewardItemsPerUser = 10'000;
-constexpr qsizetype kPoolEntries = 1'000;
 
-/// Names, step texts, tips, reward texts, colours.
-constexpr qsizetype kShortText = 1'000;
-/// Task and template notes, the user's self-description.
-constexpr qsizetype kLongText = 20'000;
-/// Steps of one task or template, all levels together.
-constexpr qsizetype kSteps = 1'000;
-constexpr int kStepDepth = 16;
+// What one record may hold is shared with the app, which checks it while the user types.
+constexpr qsizetype kTipsPerUser = quendra::limits::kTips;
+using quendra::limits::kLongText;
+using quendra::limits::kPoolEntries;
+using quendra::limits::kShortText;
+using quendra::limits::kStepDepth;
+using quendra::limits::kSteps;
 
 /// These throw HttpError when a record passes a cap.
 void check(const Todo &todo);

@@ -132,13 +132,14 @@ private Q_SLOTS:
         QCOMPARE(editor.editingIndex(), -1);
         QCOMPARE(editor.editingContent(), QString());
         QVERIFY(QCoro::waitFor(editor.save(u"d"_s, u"ok"_s)));
-        QCOMPARE(
-            sentLists(t.f), (QList<QStringList> { { u"a"_s, u"B2"_s, u"c"_s }, { u"a"_s, u"B2"_s, u"c"_s, u"d"_s } }));
+        // The second save caught the first before it went out: one request with both.
+        QVERIFY(t.f.sendChanges());
+        QCOMPARE(sentLists(t.f), (QList<QStringList> { { u"a"_s, u"B2"_s, u"c"_s, u"d"_s } }));
     }
 
-    // A refused save still closes the sheet and deleting still reports "已删除"; the local list
-    // keeps the change.
-    void refusedSaveKeepsLocalChange()
+    // A save the backend cannot take yet still closes the sheet and deleting still reports
+    // "已删除"; the list keeps the changes, which go out in order once the backend takes them.
+    void aSaveTheBackendCannotTakeYetIsKept()
     {
         TipsFixture t({ tip(u"a"_s), tip(u"b"_s) });
         t.f.backend.respond(u"POST"_s, u"/api/Tip"_s, 500);
@@ -155,6 +156,10 @@ private Q_SLOTS:
         const NoticeQueue::Notice last = NoticeQueue::instance().pending().last();
         QCOMPARE(last.title + u'/' + last.message, u"已删除/该贴士已移除"_s);
         QCOMPARE(last.kind, NoticeQueue::Kind::success);
+        QVERIFY(t.f.sendChanges());
+        t.f.backend.respond(u"POST"_s, u"/api/Tip"_s, 200, "[]");
+        t.f.clock.advance(ChangeSender::kFirstBackoffMs);
+        QVERIFY(t.f.sendChanges());
         QCOMPARE(sentLists(t.f).last(), QStringList { u"a2"_s });
     }
 
@@ -226,6 +231,49 @@ private Q_SLOTS:
         QVERIFY(!banner.cardVisible());
         AppSettings::instance().setTipDisplayMode(AppSettings::TipDisplayMode::banner);
         QVERIFY(banner.cardVisible());
+    }
+
+    // Both texts are saved trimmed and measured so; a full list takes no new tip, yet its tips
+    // can still be edited.
+    void aTipOverItsCapIsSaidAndNotSaved_data()
+    {
+        QTest::addColumn<int>("held");
+        QTest::addColumn<int>("editing");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("confirmation");
+        QTest::addColumn<QString>("error");
+        const QString longTip = u"小贴士太长（最多 1000 字）"_s;
+        QTest::newRow("content of 1000") << 1 << -1 << QString(1000, u'贴') << u"好"_s << QString();
+        QTest::newRow("content of 1000 and blanks")
+            << 1 << -1 << u" "_s + QString(1000, u'贴') + u"\n"_s << u"好"_s << QString();
+        QTest::newRow("content of 1001") << 1 << -1 << QString(1001, u'贴') << u"好"_s << longTip;
+        QTest::newRow("confirmation of 1001")
+            << 1 << 0 << u"喝水"_s << QString(1001, u'好') << u"确认信息太长（最多 1000 字）"_s;
+        QTest::newRow("a 1000th tip") << 999 << -1 << u"喝水"_s << u"好"_s << QString();
+        QTest::newRow("a 1001st tip") << 1000 << -1 << u"喝水"_s << u"好"_s << u"小贴士太多（最多 1000 条）"_s;
+        QTest::newRow("editing in a full list") << 1000 << 3 << u"喝水"_s << u"好"_s << QString();
+    }
+    void aTipOverItsCapIsSaidAndNotSaved()
+    {
+        QFETCH(int, held);
+        QFETCH(int, editing);
+        QFETCH(QString, content);
+        QFETCH(QString, confirmation);
+        QFETCH(QString, error);
+        QList<Tip> tips;
+        for (int i = 0; i < held; ++i)
+            tips.append(tip(QString::number(i)));
+        TipsFixture t(tips);
+        TipEditState editor;
+        editor.setStore(t.f.todos);
+        editor.setRewardStore(t.f.rewards);
+        QSignalSpy saved(&editor, &TipEditState::saved);
+        editor._showEditDialog(editing);
+        QCOMPARE(editor.contentError(content) + editor.confirmationError(confirmation), error);
+        QCOMPARE(QCoro::waitFor(editor.save(content, confirmation)), error.isEmpty());
+        QCOMPARE(saved.size(), error.isEmpty() ? 1 : 0);
+        QCOMPARE(t.f.todos->tips().size(), editing < 0 && error.isEmpty() ? held + 1 : held);
+        QVERIFY(NoticeQueue::instance().pending().isEmpty()); // the sheet says it, not a notice
     }
 };
 

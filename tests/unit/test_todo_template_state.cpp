@@ -111,33 +111,36 @@ private Q_SLOTS:
         QCOMPARE(s.screen.addedFlags(), (QList<bool> { true, false, true }));
 
         QCoro::waitFor(s.screen.addAllTemplates());
+        QVERIFY(s.f.sendChanges());
         QCOMPARE(createdNames(s.f), (QList<QStringList> { { u"A"_s }, { u"C"_s }, { u"B"_s } }));
         QCOMPARE(lastNotice(), u"提示/已添加1个任务"_s);
         QCOMPARE(NoticeQueue::instance().pending().last().kind, NoticeQueue::Kind::success);
         QCOMPARE(s.screen.addedFlags(), (QList<bool> { true, true, true }));
 
         QCoro::waitFor(s.screen.addAllTemplates());
+        QVERIFY(s.f.sendChanges());
         QCOMPARE(createdNames(s.f).size(), 3);
         QCOMPARE(lastNotice(), u"提示/模板都已经添加过了"_s);
         QCOMPARE(NoticeQueue::instance().pending().last().kind, NoticeQueue::Kind::information);
     }
 
-    // A refused creation says so and leaves the flags for another try.
-    void refusedCreationKeepsFlags()
+    // A creation that cannot be kept (nobody signed in) says so and leaves the flags for another try.
+    void aCreationThatCannotBeKeptKeepsTheFlags()
     {
         TemplateScreen s;
-        s.f.backend.respond(u"POST"_s, u"/FocusItem/list"_s, 500);
+        s.f.app->outbox->setAccount({});
         QCoro::waitFor(s.screen.addTemplateAt(1));
         QCOMPARE(lastNotice(), u"提示/添加任务失败"_s);
         QCoro::waitFor(s.screen.addAllTemplates());
         QCOMPARE(lastNotice(), u"提示/一键添加失败"_s);
         QCOMPARE(NoticeQueue::instance().pending().last().kind, NoticeQueue::Kind::error);
         QCOMPARE(s.screen.addedFlags(), (QList<bool> { false, false, false }));
-        QCOMPARE(createdNames(s.f), (QList<QStringList> { { u"B"_s }, { u"A"_s, u"B"_s, u"C"_s } }));
+        QVERIFY(s.f.sendChanges());
+        QCOMPARE(createdNames(s.f), QList<QStringList>());
     }
 
-    // A screen closed before the answer marks nothing, and does not crash.
-    void screenClosedMidRequest()
+    // A screen closed right after adding everything loses nothing, and does not crash.
+    void screenClosedRightAfterAdding()
     {
         StoreFixture f;
         f.signIn();
@@ -151,7 +154,9 @@ private Q_SLOTS:
         QCoro::Task<> running = screen->addAllTemplates();
         screen.reset();
         QCoro::waitFor(std::move(running));
-        QVERIFY(!lastNotice().contains(u"已添加"_s));
+        QCOMPARE(f.todos->todos().size(), 1);
+        QVERIFY(f.sendChanges());
+        QCOMPARE(createdNames(f).size(), 1);
     }
 
     // Dragging the first row to the end takes its tick along and sends the new order.
@@ -251,6 +256,46 @@ private Q_SLOTS:
                      .toString(),
             u"new notes"_s);
         QCOMPARE(s.screen.addedFlags().size(), 3);
+    }
+
+    // Texts are stored as typed, step lines untrimmed, so they are measured so.
+    void aFieldOverItsCapBlocksSaving_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("error");
+        const QString longStep = u"步骤太长（最多 1000 字）"_s;
+        QTest::newRow("name of 1000") << u"name"_s << QString(1000, u'名') << QString();
+        QTest::newRow("name of 1001") << u"name"_s << QString(1001, u'名') << u"名称太长（最多 1000 字）"_s;
+        QTest::newRow("notes of 20000") << u"content"_s << QString(20000, u'x') << QString();
+        QTest::newRow("notes of 20001") << u"content"_s << QString(20001, u'x') << u"备注太长（最多 20000 字）"_s;
+        QTest::newRow("a step of 1000") << u"steps"_s << u"a\n"_s + QString(1000, u's') << QString();
+        QTest::newRow("a step of 1000 and its indent") << u"steps"_s << u"a\n "_s + QString(1000, u's') << longStep;
+        QTest::newRow("1000 steps and blank lines") << u"steps"_s << u"s\n \n"_s.repeated(999) + u's' << QString();
+        QTest::newRow("1001 steps") << u"steps"_s << u"s\n"_s.repeated(1000) + u's' << u"步骤太多（最多 1000 个）"_s;
+    }
+    void aFieldOverItsCapBlocksSaving()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, error);
+        TemplateScreen s(1);
+        s.f.backend.respond(u"PUT"_s, u"/api/Template/1"_s, 204);
+        s.f.backend.respond(u"GET"_s, u"/api/Template"_s, 200, templatesJson({ templateOf(1, u"A"_s) }));
+        s.screen.showTemplateDialog(0);
+        TemplateDialogState *dialog = s.screen.dialog();
+        QVERIFY(dialog->withinLimits());
+        if (field == u"name"_s)
+            dialog->setName(text);
+        else if (field == u"content"_s)
+            dialog->setContent(text);
+        else
+            dialog->setSubtaskText(text);
+        QCOMPARE(dialog->nameError() + dialog->contentError() + dialog->subtaskError(), error);
+        QCOMPARE(dialog->withinLimits(), error.isEmpty());
+        s.screen.saveTemplateDialog();
+        QVERIFY(s.f.sendChanges());
+        QCOMPARE(lastBody(s.f, u"PUT"_s, u"/api/Template/1"_s).isEmpty(), !error.isEmpty());
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "ai_helper.h"
 #include "log.h"
+#include "record_caps.h"
 
 #include <exception>
 
@@ -57,8 +58,11 @@ void applyTodoTagAnswer(const TodoList &todos, const QString &answer)
         Todo &todo = *todos.at(i);
         const QStringList parts = lines.at(i).split(u',');
         const QString emoji = parts.at(0).trimmed();
-        if (!emoji.isEmpty())
-            todo.name = emoji + u' ' + todo.name.value_or(QString());
+        const QString tagged = emoji + u' ' + todo.name.value_or(QString());
+        // The stored name counts against the backend's cap: a tag that would take it past keeps
+        // the name as typed, which the add sheet let through.
+        if (!emoji.isEmpty() && tagged.size() <= limits::kShortText)
+            todo.name = tagged;
         if (parts.size() >= 2) {
             bool ok = false;
             const int level = parts.at(1).trimmed().toInt(&ok, 10);

@@ -11,7 +11,8 @@ namespace quendra {
 QString todoTaggingPrompt(const TodoList &todos);
 
 /// Writes a tagging answer into the tasks in place, line i to task i: "emoji,level" puts the
-/// emoji and a blank before the name and sets the level when it is an integer.
+/// emoji and a blank before the name (unless the name would then be too long to store) and sets
+/// the level when it is an integer.
 void applyTodoTagAnswer(const TodoList &todos, const QString &answer);
 
 /// Asks the model once for an emoji and a difficulty for every task and writes them in place.

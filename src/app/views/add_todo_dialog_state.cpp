@@ -2,6 +2,7 @@
 
 #include "controllers/todo_controller.h"
 #include "notices/neo_snackbar.h"
+#include "record_caps.h"
 #include "todo_common.h"
 
 #include <QPointer>
@@ -31,6 +32,12 @@ void AddTodoDialogState::setColorText(const QString &text)
     Q_EMIT colorTextChanged();
 }
 
+QString AddTodoDialogState::nameError() const
+{
+    // The tag the AI puts before a name is left off when it would not fit (see todo_ai).
+    return limits::tooLongLine(u"名称"_s, m_text, limits::kShortText);
+}
+
 void AddTodoDialogState::setBusy(bool busy)
 {
     if (m_busy == busy)
@@ -48,6 +55,10 @@ void AddTodoDialogState::submit()
 
 QCoro::Task<bool> AddTodoDialogState::submitAndWait()
 {
+    if (!nameError().isEmpty()) {
+        Q_EMIT finished(false);
+        co_return false;
+    }
     QPointer<AddTodoDialogState> self(this);
     setBusy(true);
     const AddTodoResult result = co_await DoAddTodo(m_store, m_text, m_colorText);

@@ -18,6 +18,8 @@ class AddTodoDialogState : public quendra::TodoStoreState
     Q_PROPERTY(QString colorText READ colorText WRITE setColorText NOTIFY colorTextChanged)
     /// Adding is under way (the busy layer shows).
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    /// "名称太长（最多 1000 字）" while a line is longer than a task name may be; empty otherwise.
+    Q_PROPERTY(QString nameError READ nameError NOTIFY textChanged)
 
 public:
     explicit AddTodoDialogState(QObject *parent = nullptr);
@@ -27,9 +29,11 @@ public:
     QString colorText() const { return m_colorText; }
     void setColorText(const QString &text);
     bool busy() const { return m_busy; }
+    QString nameError() const;
 
     /// "添加任务": adds the lines as tasks. `finished` tells whether the sheet closes: not for an
-    /// empty field, and not when the creation failed (the text stays and an error notice shows).
+    /// empty field or one with a line too long, and not when the creation failed (the text stays
+    /// and an error notice shows).
     Q_INVOKABLE void submit();
     /// "从模板添加" after the sheet has closed: the template screen, then a fresh fetch.
     Q_INVOKABLE void addFromTemplates();

@@ -1,6 +1,7 @@
 #include "edit_todo_dialog_state.h"
 
 #include "controllers/todo_controller.h"
+#include "record_caps.h"
 #include "todo_common.h"
 #include "todo_handle.h"
 #include "widgets/neo_colors.h"
@@ -44,6 +45,7 @@ void EditTodoDialogState::open(TodoPtr todo)
     setColorText(NeoColors::colorText(colorFromString(t.color)));
     setLevel(t.level.value_or(1));
     Q_EMIT todoChanged();
+    Q_EMIT errorsChanged(); // the untouched steps changed with the task
 }
 
 void EditTodoDialogState::setName(const QString &name)
@@ -52,6 +54,7 @@ void EditTodoDialogState::setName(const QString &name)
         return;
     m_name = name;
     Q_EMIT nameChanged();
+    Q_EMIT errorsChanged();
 }
 
 void EditTodoDialogState::setContent(const QString &content)
@@ -60,6 +63,7 @@ void EditTodoDialogState::setContent(const QString &content)
         return;
     m_content = content;
     Q_EMIT contentChanged();
+    Q_EMIT errorsChanged();
 }
 
 void EditTodoDialogState::setSubtaskText(const QString &text)
@@ -68,6 +72,7 @@ void EditTodoDialogState::setSubtaskText(const QString &text)
         return;
     m_subtaskText = text;
     Q_EMIT subtaskTextChanged();
+    Q_EMIT errorsChanged();
 }
 
 void EditTodoDialogState::setColorText(const QString &text)
@@ -86,6 +91,32 @@ void EditTodoDialogState::setLevel(int level)
     Q_EMIT levelChanged();
 }
 
+QString EditTodoDialogState::nameError() const
+{
+    return limits::tooLongText(u"名称"_s, m_name.size(), limits::kShortText);
+}
+
+QString EditTodoDialogState::contentError() const
+{
+    return limits::tooLongText(u"备注"_s, m_content.size(), limits::kLongText);
+}
+
+QString EditTodoDialogState::subtaskError() const
+{
+    // Untouched steps are sent as they are, so only typed ones are measured.
+    if (m_subtaskText == m_initialSubtaskText)
+        return {};
+    const QString whole = m_subtaskText.trimmed();
+    const QString tooLong = limits::tooLongLine(u"步骤"_s, whole, limits::kShortText);
+    const qsizetype count = whole.isEmpty() ? 0 : whole.count(u'\n') + 1;
+    return tooLong.isEmpty() ? limits::tooManyText(u"步骤"_s, count, limits::kSteps) : tooLong;
+}
+
+bool EditTodoDialogState::withinLimits() const
+{
+    return nameError().isEmpty() && contentError().isEmpty() && subtaskError().isEmpty();
+}
+
 QString EditTodoDialogState::subtaskTextOf(const Todo &todo)
 {
     if (!todo.subtasks)
@@ -98,7 +129,7 @@ QString EditTodoDialogState::subtaskTextOf(const Todo &todo)
 
 TodoPtr EditTodoDialogState::buildRecord() const
 {
-    if (!m_todo || m_name.isEmpty())
+    if (!m_todo || m_name.isEmpty() || !withinLimits())
         return nullptr;
     auto out = std::make_shared<Todo>();
     out->name = m_name;

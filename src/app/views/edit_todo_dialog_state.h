@@ -26,6 +26,12 @@ class EditTodoDialogState : public quendra::TodoStoreState
     Q_PROPERTY(int level READ level WRITE setLevel NOTIFY levelChanged)
     /// The chips' levels, 0 to 5.
     Q_PROPERTY(QList<int> levels READ levels CONSTANT)
+    /// Each field's message once it holds more than the backend stores; empty otherwise.
+    Q_PROPERTY(QString nameError READ nameError NOTIFY errorsChanged)
+    Q_PROPERTY(QString contentError READ contentError NOTIFY errorsChanged)
+    Q_PROPERTY(QString subtaskError READ subtaskError NOTIFY errorsChanged)
+    /// No field is over its cap.
+    Q_PROPERTY(bool withinLimits READ withinLimits NOTIFY errorsChanged)
 
 public:
     explicit EditTodoDialogState(QObject *parent = nullptr);
@@ -48,13 +54,18 @@ public:
     int level() const { return m_level; }
     void setLevel(int level);
     static QList<int> levels() { return { 0, 1, 2, 3, 4, 5 }; }
+    QString nameError() const;
+    QString contentError() const;
+    QString subtaskError() const;
+    bool withinLimits() const;
 
     /// The sub-step text a task opens with: its top-level step texts, one a line.
     static QString subtaskTextOf(const Todo &todo);
-    /// The record saving sends, or nullptr while the name is empty.
+    /// The record saving sends, or nullptr while the name is empty or a field is over its cap.
     TodoPtr buildRecord() const;
 
-    /// "保存修改": sends the record (refresh off) and waits; false when the empty name blocked it.
+    /// "保存修改": sends the record (refresh off) and waits; false when the empty name or a field
+    /// over its cap blocked it.
     QCoro::Task<bool> save();
     /// Starts save(); `saved` follows once the store has answered.
     Q_INVOKABLE void startSave();
@@ -66,6 +77,7 @@ Q_SIGNALS:
     void subtaskTextChanged();
     void colorTextChanged();
     void levelChanged();
+    void errorsChanged();
     /// The store answered a save; the sheet closes.
     void saved();
 

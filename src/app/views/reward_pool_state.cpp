@@ -1,6 +1,7 @@
 #include "reward_pool_state.h"
 
 #include "controllers/reward_controller.h"
+#include "record_caps.h"
 
 using namespace Qt::StringLiterals;
 
@@ -24,6 +25,7 @@ void RewardPoolState::refresh()
         m_empty = empty();
         Q_EMIT emptyChanged();
     }
+    Q_EMIT rewardInputErrorChanged(); // the room left in the pool changed
 }
 
 void RewardPoolState::setRewardInput(const QString &text)
@@ -32,6 +34,21 @@ void RewardPoolState::setRewardInput(const QString &text)
         return;
     m_rewardInput = text;
     Q_EMIT rewardInputChanged();
+    Q_EMIT rewardInputErrorChanged();
+}
+
+QString RewardPoolState::rewardInputError() const
+{
+    const QStringList lines = linesToAdd(m_rewardInput);
+    const QString tooLong = limits::tooLongText(u"奖励"_s, lines, limits::kShortText);
+    if (!tooLong.isEmpty() || lines.isEmpty())
+        return tooLong;
+    return limits::tooManyText(u"奖励"_s, currentRewards().size() + lines.size(), limits::kPoolEntries);
+}
+
+bool RewardPoolState::full() const
+{
+    return currentRewards().size() >= limits::kPoolEntries;
 }
 
 QStringList RewardPoolState::currentRewards() const
@@ -57,7 +74,7 @@ QStringList RewardPoolState::linesToAdd(const QString &input)
 
 bool RewardPoolState::addRewards()
 {
-    if (m_rewardInput.trimmed().isEmpty())
+    if (m_rewardInput.trimmed().isEmpty() || !rewardInputError().isEmpty())
         return false;
     save(currentRewards() + linesToAdd(m_rewardInput));
     setRewardInput(QString());
@@ -66,6 +83,8 @@ bool RewardPoolState::addRewards()
 
 void RewardPoolState::_increaseWeight(const QString &text)
 {
+    if (full())
+        return;
     save(currentRewards() << text);
 }
 

@@ -19,6 +19,11 @@ class RewardPoolState : public quendra::RewardStoreState
     Q_PROPERTY(bool empty READ empty NOTIFY emptyChanged)
     /// The text of the input field.
     Q_PROPERTY(QString rewardInput READ rewardInput WRITE setRewardInput NOTIFY rewardInputChanged)
+    /// "奖励太长（最多 1000 字）" or "奖励太多（最多 1000 个）" once adding the input would break
+    /// the backend's caps; empty otherwise.
+    Q_PROPERTY(QString rewardInputError READ rewardInputError NOTIFY rewardInputErrorChanged)
+    /// The pool holds as many entries as it may: no reward can be weighted up.
+    Q_PROPERTY(bool full READ full NOTIFY rewardInputErrorChanged)
 
 public:
     explicit RewardPoolState(QObject *parent = nullptr);
@@ -27,11 +32,13 @@ public:
     bool empty() const { return m_entries.rowCount() == 0; }
     QString rewardInput() const { return m_rewardInput; }
     void setRewardInput(const QString &text);
+    QString rewardInputError() const;
+    bool full() const;
 
     /// Adds every non-blank line of the input (as typed) to the pool and empties the input.
-    /// False, with nothing sent, when the input is blank.
+    /// False, with nothing sent, when the input is blank or rewardInputError is set.
     Q_INVOKABLE bool addRewards();
-    /// One more copy of text: a higher chance.
+    /// One more copy of text: a higher chance; nothing while the pool is full.
     Q_INVOKABLE void _increaseWeight(const QString &text);
     /// One copy of text fewer (the first one).
     Q_INVOKABLE void _decreaseWeight(const QString &text);
@@ -44,6 +51,7 @@ public:
 Q_SIGNALS:
     void emptyChanged();
     void rewardInputChanged();
+    void rewardInputErrorChanged();
 
 protected:
     void attachRewardStore(RewardController *store) override;

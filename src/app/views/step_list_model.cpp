@@ -1,5 +1,9 @@
 #include "step_list_model.h"
 
+#include "record_caps.h"
+
+using namespace Qt::StringLiterals;
+
 namespace quendra {
 
 int StepListModel::rowCount(const QModelIndex &parent) const
@@ -35,6 +39,17 @@ void StepListModel::setRows(const SubtaskList &steps)
 bool StepListModel::moveRow(int from, int to)
 {
     return moveRowIn(m_rows, from, to);
+}
+
+QString StepListModel::editorError(const QString &text)
+{
+    const QString tooLong = limits::tooLongLine(u"步骤"_s, text, limits::kShortText);
+    if (!tooLong.isEmpty())
+        return tooLong;
+    qsizetype steps = 0;
+    for (QStringView line : QStringView(text).tokenize(u'\n'))
+        steps += line.trimmed().isEmpty() ? 0 : 1;
+    return limits::tooManyText(u"步骤"_s, steps, limits::kSteps);
 }
 
 } // namespace quendra

@@ -36,6 +36,10 @@ public:
     /// Moves one row (to counts after the removal); false for an invalid move.
     bool moveRow(int from, int to);
 
+    /// The step editor's message for text (one step a line, blank lines dropped) once a step is
+    /// longer than a step may be or there are too many; empty otherwise.
+    Q_INVOKABLE static QString editorError(const QString &text);
+
 private:
     SubtaskList m_rows;
 };

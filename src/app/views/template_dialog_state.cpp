@@ -1,6 +1,9 @@
 #include "template_dialog_state.h"
 
+#include "record_caps.h"
 #include "todo_common.h"
+
+using namespace Qt::StringLiterals;
 
 namespace quendra {
 
@@ -22,6 +25,7 @@ void TemplateDialogState::setName(const QString &name)
         return;
     m_name = name;
     Q_EMIT nameChanged();
+    Q_EMIT errorsChanged();
 }
 
 void TemplateDialogState::setContent(const QString &content)
@@ -30,6 +34,7 @@ void TemplateDialogState::setContent(const QString &content)
         return;
     m_content = content;
     Q_EMIT contentChanged();
+    Q_EMIT errorsChanged();
 }
 
 void TemplateDialogState::setSubtaskText(const QString &text)
@@ -38,6 +43,7 @@ void TemplateDialogState::setSubtaskText(const QString &text)
         return;
     m_subtaskText = text;
     Q_EMIT subtaskTextChanged();
+    Q_EMIT errorsChanged();
 }
 
 void TemplateDialogState::setColorText(const QString &text)
@@ -54,6 +60,28 @@ void TemplateDialogState::setLevel(int level)
         return;
     m_level = level;
     Q_EMIT levelChanged();
+}
+
+QString TemplateDialogState::nameError() const
+{
+    return limits::tooLongText(u"名称"_s, m_name.size(), limits::kShortText);
+}
+
+QString TemplateDialogState::contentError() const
+{
+    return limits::tooLongText(u"备注"_s, m_content.size(), limits::kLongText);
+}
+
+QString TemplateDialogState::subtaskError() const
+{
+    const QStringList steps = subtaskLines(m_subtaskText);
+    const QString tooLong = limits::tooLongText(u"步骤"_s, steps, limits::kShortText);
+    return tooLong.isEmpty() ? limits::tooManyText(u"步骤"_s, steps.size(), limits::kSteps) : tooLong;
+}
+
+bool TemplateDialogState::withinLimits() const
+{
+    return nameError().isEmpty() && contentError().isEmpty() && subtaskError().isEmpty();
 }
 
 QStringList TemplateDialogState::subtaskLines(const QString &text)

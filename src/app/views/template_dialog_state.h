@@ -24,6 +24,12 @@ class TemplateDialogState : public QObject
     Q_PROPERTY(int level READ level WRITE setLevel NOTIFY levelChanged)
     /// The chips' levels, 0 to 5.
     Q_PROPERTY(QList<int> levels READ levels CONSTANT)
+    /// Each field's message once it holds more than the backend stores; empty otherwise.
+    Q_PROPERTY(QString nameError READ nameError NOTIFY errorsChanged)
+    Q_PROPERTY(QString contentError READ contentError NOTIFY errorsChanged)
+    Q_PROPERTY(QString subtaskError READ subtaskError NOTIFY errorsChanged)
+    /// No field is over its cap: "保存" may send the template.
+    Q_PROPERTY(bool withinLimits READ withinLimits NOTIFY errorsChanged)
 
 public:
     using QObject::QObject;
@@ -44,6 +50,10 @@ public:
     int level() const { return m_level; }
     void setLevel(int level);
     static QList<int> levels() { return { 0, 1, 2, 3, 4, 5 }; }
+    QString nameError() const;
+    QString contentError() const;
+    QString subtaskError() const;
+    bool withinLimits() const;
 
     /// The record "保存" sends: the texts as typed, the non-blank sub-step lines untrimmed, the
     /// chosen colour and level, the edited template's id, no index.
@@ -58,6 +68,7 @@ Q_SIGNALS:
     void subtaskTextChanged();
     void colorTextChanged();
     void levelChanged();
+    void errorsChanged();
 
 private:
     std::optional<TodoTemplate> m_editing;

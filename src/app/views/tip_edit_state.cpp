@@ -3,6 +3,7 @@
 #include "controllers/reward_controller.h"
 #include "controllers/todo_controller.h"
 #include "notices/neo_snackbar.h"
+#include "record_caps.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +20,19 @@ void TipEditState::setRewardStore(RewardController *store)
 TipListModel *TipEditState::tips() const
 {
     return m_store ? m_store->tipsModel() : nullptr;
+}
+
+QString TipEditState::contentError(const QString &content) const
+{
+    const qsizetype held = m_store ? m_store->tips().size() : 0;
+    if (m_editingIndex < 0 && held >= limits::kTips)
+        return limits::tooManyText(u"小贴士"_s, held + 1, limits::kTips, u"条"_s);
+    return limits::tooLongText(u"小贴士"_s, content.trimmed().size(), limits::kShortText);
+}
+
+QString TipEditState::confirmationError(const QString &confirmation)
+{
+    return limits::tooLongText(u"确认信息"_s, confirmation.trimmed().size(), limits::kShortText);
 }
 
 void TipEditState::_showEditDialog(int index)
@@ -59,6 +73,8 @@ QCoro::Task<bool> TipEditState::save(QString content, QString confirmation)
         showNeoSnack(u"提示"_s, u"请填写完整信息"_s, true);
         co_return false;
     }
+    if (!contentError(content).isEmpty() || !confirmationError(confirmation).isEmpty())
+        co_return false;
     const Tip tip { content, confirmation };
     if (m_editingIndex < 0)
         m_store->tipsModel()->append(tip);

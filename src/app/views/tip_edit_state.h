@@ -38,10 +38,16 @@ public:
     QString editingConfirmation() const { return m_editingConfirmation; }
     bool saving() const { return m_saving; }
 
+    /// The sheet's messages for the typed texts (measured trimmed, as saved) once one is longer
+    /// than the backend stores, or, for a new tip, once the list is full; empty otherwise.
+    Q_INVOKABLE QString contentError(const QString &content) const;
+    Q_INVOKABLE static QString confirmationError(const QString &confirmation);
+
     /// Prepares the edit sheet for the tip at index, or for a new tip (-1), and asks for it.
     Q_INVOKABLE void _showEditDialog(int index);
-    /// "保存": both texts trimmed must hold something ("请填写完整信息" otherwise, false). Adds or
-    /// replaces the tip, then waits for the backend; `saved` follows.
+    /// "保存": both texts trimmed must hold something ("请填写完整信息" otherwise, false) and fit
+    /// (false, the sheet shows why). Adds or replaces the tip, then waits for the backend; `saved`
+    /// follows.
     QCoro::Task<bool> save(QString content, QString confirmation);
     Q_INVOKABLE void startSave(const QString &content, const QString &confirmation) { save(content, confirmation); }
     /// Removes the tip at index, saves the list, then says "已删除".

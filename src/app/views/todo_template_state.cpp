@@ -165,7 +165,7 @@ void TodoTemplateState::showTemplateDialog(int position)
 
 void TodoTemplateState::saveTemplateDialog()
 {
-    if (!m_templateStore)
+    if (!m_templateStore || !m_dialog.withinLimits())
         return;
     const TodoTemplate t = m_dialog.buildTemplate();
     if (m_dialog.isNew()) {

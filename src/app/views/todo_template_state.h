@@ -62,7 +62,8 @@ public:
 
     /// Fills the sheet from the template at position (-1: a new template) and asks for it.
     Q_INVOKABLE void showTemplateDialog(int position);
-    /// "保存" of the sheet: adds or updates the template; the list follows the store's reload.
+    /// "保存" of the sheet: adds or updates the template (nothing while a field is over its cap);
+    /// the list follows the store's reload.
     Q_INVOKABLE void saveTemplateDialog();
 
 Q_SIGNALS:

@@ -2,6 +2,7 @@
 
 #include "controllers/auth_controller.h"
 #include "global_config.h"
+#include "record_caps.h"
 
 #include <QPointer>
 
@@ -68,10 +69,15 @@ void UserInfoViewState::reload()
     Q_EMIT userChanged();
 }
 
+QString UserInfoViewState::descriptionError(const QString &text)
+{
+    return limits::tooLongText(u"简介"_s, text.size(), limits::kLongText);
+}
+
 QCoro::Task<> UserInfoViewState::_saveDescription(QString text)
 {
     QPointer<AuthController> auth = m_auth;
-    if (!auth)
+    if (!auth || !descriptionError(text).isEmpty())
         co_return;
     QPointer<UserInfoViewState> self = this;
     // A failed save shows nothing: the card keeps the description it had.

@@ -37,8 +37,11 @@ public:
     QString registrationDate() const;
     QString description() const;
 
-    /// Saves text exactly as typed, then shows the current user again (started without waiting).
+    /// Saves text exactly as typed, then shows the current user again (started without waiting);
+    /// nothing while descriptionError has a message for it.
     Q_INVOKABLE void saveDescription(const QString &text) { _saveDescription(text); }
+    /// "简介太长（最多 20000 字）" once text is longer than the backend stores; empty otherwise.
+    Q_INVOKABLE static QString descriptionError(const QString &text);
     /// Signs out; the sign-in store then replaces the navigation with the sign-in screen.
     Q_INVOKABLE void signOut();
     /// Takes the application-wide current user again.

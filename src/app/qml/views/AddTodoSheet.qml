@@ -47,17 +47,35 @@ NeoSheet {
             onColorPicked: (colour, colorText) => addState.colorText = colorText
         }
 
-        TaskTextArea {
-            id: field
-
-            objectName: "addTodoField"
+        Column {
             width: parent.width
-            hint: "请填写任务名称，例如：运动10分钟，一行一个"
-            minimumLines: 3
-            maximumLines: 8
-            submitOnEnter: true
-            onEdited: text => addState.text = text
-            onSubmitted: addState.submit()
+            spacing: 6
+
+            TaskTextArea {
+                id: field
+
+                objectName: "addTodoField"
+                width: parent.width
+                hint: "请填写任务名称，例如：运动10分钟，一行一个"
+                minimumLines: 3
+                maximumLines: 8
+                submitOnEnter: true
+                onEdited: text => addState.text = text
+                onSubmitted: addState.submit()
+            }
+
+            // Under the field in the error colour, as a text field shows its error.
+            Text {
+                objectName: "addTodoFieldError"
+                width: parent.width
+                leftPadding: 4
+                text: addState.nameError
+                visible: text !== ""
+                color: Theme.error
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+                wrapMode: Text.Wrap
+            }
         }
 
         NeoButton {
@@ -66,7 +84,7 @@ NeoSheet {
             text: "添加任务"
             color: Theme.accent
             borderColor: Theme.accent
-            tapAction: () => addState.submit()
+            tapAction: addState.nameError === "" ? () => addState.submit() : null
         }
 
         NeoTextAction {

@@ -63,27 +63,62 @@ NeoSheet {
                 width: parent.width
                 label: "想做什么？"
                 text: editState.name
+                errorText: editState.nameError
                 onTextEdited: text => editState.name = text
             }
 
-            TaskTextArea {
-                objectName: "editTodoNotes"
+            Column {
                 width: parent.width
-                hint: "添加备注..."
-                minimumLines: 3
-                maximumLines: 5
-                text: editState.content
-                onEdited: text => editState.content = text
+                spacing: 6
+
+                TaskTextArea {
+                    objectName: "editTodoNotes"
+                    width: parent.width
+                    hint: "添加备注..."
+                    minimumLines: 3
+                    maximumLines: 5
+                    text: editState.content
+                    onEdited: text => editState.content = text
+                }
+
+                Text {
+                    objectName: "editTodoNotesError"
+                    width: parent.width
+                    leftPadding: 4
+                    text: editState.contentError
+                    visible: text !== ""
+                    color: Theme.error
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 12
+                    wrapMode: Text.Wrap
+                }
             }
 
-            TaskTextArea {
-                objectName: "editTodoSteps"
+            Column {
                 width: parent.width
-                hint: "子任务（每行一个）"
-                minimumLines: 3
-                maximumLines: 8
-                text: editState.subtaskText
-                onEdited: text => editState.subtaskText = text
+                spacing: 6
+
+                TaskTextArea {
+                    objectName: "editTodoSteps"
+                    width: parent.width
+                    hint: "子任务（每行一个）"
+                    minimumLines: 3
+                    maximumLines: 8
+                    text: editState.subtaskText
+                    onEdited: text => editState.subtaskText = text
+                }
+
+                Text {
+                    objectName: "editTodoStepsError"
+                    width: parent.width
+                    leftPadding: 4
+                    text: editState.subtaskError
+                    visible: text !== ""
+                    color: Theme.error
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 12
+                    wrapMode: Text.Wrap
+                }
             }
 
             Text {
@@ -180,7 +215,7 @@ NeoSheet {
                 text: "保存修改"
                 color: Theme.accent
                 borderColor: Theme.accent
-                tapAction: () => editState.startSave()
+                tapAction: editState.withinLimits ? () => editState.startSave() : null
             }
         }
     }

@@ -146,8 +146,20 @@ Item {
                             iconColor: "white"
                             color: Theme.accent
                             borderColor: Theme.accent
-                            tapAction: () => view._add()
+                            tapAction: poolState.rewardInputError === "" ? () => view._add() : null
                         }
+                    }
+
+                    Text {
+                        objectName: "rewardPoolInputError"
+                        width: parent.width
+                        leftPadding: 4
+                        text: poolState.rewardInputError
+                        visible: text !== ""
+                        color: Theme.error
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 12
+                        wrapMode: Text.Wrap
                     }
 
                     Text {
@@ -255,7 +267,7 @@ Item {
                                 objectName: "rewardPoolUp"
                                 icon: "arrow-upward"
                                 accessibleName: "增加数量"
-                                tapAction: () => poolState._increaseWeight(row.text)
+                                tapAction: poolState.full ? null : () => poolState._increaseWeight(row.text)
                             }
 
                             MiniAdjustButton {

@@ -9,6 +9,9 @@ NeoSheet {
     /// The detail screen's state (TodoViewState).
     property TodoViewState viewState
 
+    /// Why the text cannot be saved (a step too long, too many steps); empty while it can.
+    readonly property string error: viewState ? viewState.steps.editorError(field.text) : ""
+
     /// Closed for good (the opener then deletes the sheet).
     signal dismissed
 
@@ -22,14 +25,31 @@ NeoSheet {
         width: parent.width
         spacing: 16
 
-        TaskTextArea {
-            id: field
-
-            objectName: "subtaskEditorField"
+        Column {
             width: parent.width
-            hint: "输入子任务，每行一个..."
-            minimumLines: 5
-            maximumLines: 15
+            spacing: 6
+
+            TaskTextArea {
+                id: field
+
+                objectName: "subtaskEditorField"
+                width: parent.width
+                hint: "输入子任务，每行一个..."
+                minimumLines: 5
+                maximumLines: 15
+            }
+
+            Text {
+                objectName: "subtaskEditorError"
+                width: parent.width
+                leftPadding: 4
+                text: sheet.error
+                visible: text !== ""
+                color: Theme.error
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+                wrapMode: Text.Wrap
+            }
         }
 
         NeoButton {
@@ -38,7 +58,7 @@ NeoSheet {
             text: "保存修改"
             color: Theme.accent
             borderColor: Theme.accent
-            tapAction: () => {
+            tapAction: sheet.error !== "" ? null : () => {
                 const text = field.text;
                 const target = sheet.viewState;
                 sheet.close();

@@ -99,36 +99,87 @@ NeoSheet {
                 }
             }
 
-            TaskTextArea {
-                id: nameField
-
-                objectName: "templateName"
+            Column {
                 width: parent.width
-                hint: "模板名称"
-                minimumLines: 1
-                maximumLines: 3
-                text: sheet.dialogState ? sheet.dialogState.name : ""
-                onEdited: text => sheet.dialogState.name = text
+                spacing: 6
+
+                TaskTextArea {
+                    id: nameField
+
+                    objectName: "templateName"
+                    width: parent.width
+                    hint: "模板名称"
+                    minimumLines: 1
+                    maximumLines: 3
+                    text: sheet.dialogState ? sheet.dialogState.name : ""
+                    onEdited: text => sheet.dialogState.name = text
+                }
+
+                Text {
+                    objectName: "templateNameError"
+                    width: parent.width
+                    leftPadding: 4
+                    text: sheet.dialogState ? sheet.dialogState.nameError : ""
+                    visible: text !== ""
+                    color: Theme.error
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 12
+                    wrapMode: Text.Wrap
+                }
             }
 
-            TaskTextArea {
-                objectName: "templateContent"
+            Column {
                 width: parent.width
-                hint: "任务内容（选填）"
-                minimumLines: 1
-                maximumLines: 16
-                text: sheet.dialogState ? sheet.dialogState.content : ""
-                onEdited: text => sheet.dialogState.content = text
+                spacing: 6
+
+                TaskTextArea {
+                    objectName: "templateContent"
+                    width: parent.width
+                    hint: "任务内容（选填）"
+                    minimumLines: 1
+                    maximumLines: 16
+                    text: sheet.dialogState ? sheet.dialogState.content : ""
+                    onEdited: text => sheet.dialogState.content = text
+                }
+
+                Text {
+                    objectName: "templateContentError"
+                    width: parent.width
+                    leftPadding: 4
+                    text: sheet.dialogState ? sheet.dialogState.contentError : ""
+                    visible: text !== ""
+                    color: Theme.error
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 12
+                    wrapMode: Text.Wrap
+                }
             }
 
-            TaskTextArea {
-                objectName: "templateSubtasks"
+            Column {
                 width: parent.width
-                hint: "子任务（每行一个）"
-                minimumLines: 3
-                maximumLines: 6
-                text: sheet.dialogState ? sheet.dialogState.subtaskText : ""
-                onEdited: text => sheet.dialogState.subtaskText = text
+                spacing: 6
+
+                TaskTextArea {
+                    objectName: "templateSubtasks"
+                    width: parent.width
+                    hint: "子任务（每行一个）"
+                    minimumLines: 3
+                    maximumLines: 6
+                    text: sheet.dialogState ? sheet.dialogState.subtaskText : ""
+                    onEdited: text => sheet.dialogState.subtaskText = text
+                }
+
+                Text {
+                    objectName: "templateSubtasksError"
+                    width: parent.width
+                    leftPadding: 4
+                    text: sheet.dialogState ? sheet.dialogState.subtaskError : ""
+                    visible: text !== ""
+                    color: Theme.error
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 12
+                    wrapMode: Text.Wrap
+                }
             }
 
             Row {
@@ -148,10 +199,10 @@ NeoSheet {
                     horizontalPadding: 28
                     color: Theme.accent
                     borderColor: Theme.accent
-                    tapAction: () => {
+                    tapAction: sheet.dialogState && sheet.dialogState.withinLimits ? () => {
                         sheet.templateState.saveTemplateDialog();
                         sheet.close();
-                    }
+                    } : null
                 }
             }
         }

@@ -8,6 +8,14 @@ NeoSheet {
     id: sheet
 
     property TipEditState tipState
+    readonly property string contentError: {
+        if (!tipState)
+            return "";
+        // Read again when the sheet opens on another tip: a new one may find the list full.
+        void tipState.editingIndex;
+        return tipState.contentError(contentField.text);
+    }
+    readonly property string confirmationError: tipState ? tipState.confirmationError(confirmationField.text) : ""
 
     objectName: "tipEditSheet"
     title: tipState && tipState.editingIndex >= 0 ? "编辑贴士" : "添加新贴士"
@@ -51,6 +59,18 @@ NeoSheet {
             }
         }
 
+        Text {
+            objectName: "tipContentError"
+            width: parent.width
+            leftPadding: 34
+            text: sheet.contentError
+            visible: text !== ""
+            color: Theme.error
+            font.family: Theme.fontFamily
+            font.pixelSize: 12
+            wrapMode: Text.Wrap
+        }
+
         NeoTextField {
             id: confirmationField
 
@@ -58,6 +78,7 @@ NeoSheet {
             width: parent.width
             label: "确认信息 (如: 我知道了)"
             prefixIcon: "check"
+            errorText: sheet.confirmationError
         }
 
         Row {
@@ -77,7 +98,7 @@ NeoSheet {
                 text: "保存"
                 color: Theme.accent
                 borderColor: Theme.accent
-                tapAction: sheet.tipState && !sheet.tipState.saving ? () => sheet.tipState.startSave(contentField.text, confirmationField.text) : null
+                tapAction: sheet.tipState && !sheet.tipState.saving && sheet.contentError === "" && sheet.confirmationError === "" ? () => sheet.tipState.startSave(contentField.text, confirmationField.text) : null
             }
         }
     }

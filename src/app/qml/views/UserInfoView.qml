@@ -310,6 +310,20 @@ Item {
                 }
             }
 
+            Text {
+                id: descriptionError
+
+                objectName: "descriptionError"
+                width: parent.width
+                leftPadding: 4
+                text: viewState.descriptionError(descriptionInput.text)
+                visible: text !== ""
+                color: Theme.error
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+                wrapMode: Text.Wrap
+            }
+
             Row {
                 anchors.right: parent.right
                 spacing: 24
@@ -325,7 +339,7 @@ Item {
                     objectName: "descriptionSave"
                     text: "保存"
                     normalColor: Theme.accent
-                    tapAction: () => {
+                    tapAction: descriptionError.text !== "" ? null : () => {
                         viewState.saveDescription(descriptionInput.text);
                         descriptionSheet.close();
                     }
