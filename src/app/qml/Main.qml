@@ -36,6 +36,14 @@ Item {
         Component.onDestruction: Navigator.detach(stack)
     }
 
+    // Above the screens, below sheets and notices: what has not reached the backend yet.
+    SyncStatusChip {
+        anchors.top: parent.top
+        anchors.topMargin: 10
+        anchors.horizontalCenter: parent.horizontalCenter
+        z: 10
+    }
+
     OverlayLayer {
         id: overlay
     }
