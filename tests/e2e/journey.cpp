@@ -82,8 +82,17 @@ bool isWithin(const QQuickItem *item, const QQuickItem *ancestor)
 Journey::Journey(const QString &name)
     : m_name(name)
     , m_output(QStringLiteral(QUENDRA_E2E_OUTPUT_DIR) + u'/' + name)
+    , m_dataDir(m_data.path())
     , m_keyringService(u"quendra-e2e-"_s + QString::number(QCoreApplication::applicationPid()))
 { }
+
+void Journey::adopt(const QString &dataDir, const QString &keyringService, const QString &backendUrl, int machine)
+{
+    m_dataDir = dataDir;
+    m_keyringService = keyringService;
+    m_backendUrl = backendUrl;
+    m_machine = machine;
+}
 
 Journey::~Journey()
 {
@@ -110,7 +119,11 @@ void Journey::registerServices()
 {
     auto &registry = PlatformRegistry::instance();
     registry.clear();
-    m_prefs = std::make_unique<SqlitePreferences>(m_data.filePath(u"preferences-%1.db"_s.arg(m_machine)));
+    const QDir data(m_dataDir);
+    m_prefs = std::make_unique<SqlitePreferences>(data.filePath(u"preferences-%1.db"_s.arg(m_machine)));
+    // The change journal lives in the machine's data folder, as it does in the app.
+    m_paths = std::make_unique<FolderPathProvider>(data.filePath(u"machine-%1"_s.arg(m_machine)));
+    registry.registerService(channel::pathProvider, m_paths.get());
     m_keyring = std::make_unique<KeychainCredentialStore>(m_keyringService);
     m_windowManager = std::make_unique<QtWindowManager>(m_view.get());
     registry.registerService(channel::tts, &m_tts);
@@ -130,7 +143,8 @@ bool Journey::launch()
     registerServices();
     QCoro::waitFor(AppSettings::instance().init());
     InstallationSettings settings;
-    settings.backendUrl = m_server.url();
+    const QString backend = m_backendUrl.isEmpty() ? m_server.url() : m_backendUrl;
+    settings.backendUrl = backend;
     settings.minimaxUrl = m_ai.url(u"/minimax"_s);
     settings.minimaxKey = u"mm-key"_s;
     settings.arkUrl = m_ai.url(u"/ark"_s);
@@ -138,7 +152,7 @@ bool Journey::launch()
     settings.dashscopeUrl = m_ai.url(u"/dashscope"_s);
     settings.dashscopeKey = u"ds-key"_s;
     GlobalConfig::instance().setSettings(settings);
-    GlobalConfig::instance().setBackendUrl(m_server.url());
+    GlobalConfig::instance().setBackendUrl(backend);
     GlobalConfig::instance().setCurrentUser(std::nullopt);
     AiHelper::reloadApiConfigs();
 
@@ -174,6 +188,7 @@ void Journey::quit()
     m_windowManager.reset();
     m_keyring.reset();
     m_prefs.reset();
+    m_paths.reset();
 }
 
 void Journey::startFresh()

@@ -2,6 +2,7 @@
 
 #include "api_client.h"
 #include "fake_ai_server.h"
+#include "fake_services.h"
 #include "fake_tts_service.h"
 #include "server_process.h"
 
@@ -18,6 +19,7 @@ class QQuickView;
 
 namespace quendra {
 class KeychainCredentialStore;
+class PathProviderService;
 class MyApp;
 class QtWindowManager;
 class SqlitePreferences;
@@ -44,6 +46,12 @@ public:
 
     /// Starts the server and empties the screenshot folder; false with failure() set otherwise.
     bool setUp();
+    /// Runs the app on another process's machine instead (a journey that goes on in a child
+    /// process): its data folder, keyring entry and backend. No server is started.
+    void adopt(const QString &dataDir, const QString &keyringService, const QString &backendUrl, int machine = 0);
+    QString dataDir() const { return m_dataDir; }
+    QString keyringService() const { return m_keyringService; }
+    int machine() const { return m_machine; }
     FakeAiServer &ai() { return m_ai; }
     ServerProcess &server() { return m_server; }
     /// A client of the same server, for arranging data the journey does not walk through.
@@ -135,9 +143,12 @@ private:
     FakeAiServer m_ai;
     FakeTtsService m_tts;
     QTemporaryDir m_data;
+    QString m_dataDir;
+    QString m_backendUrl;
     int m_machine = 0;
     QString m_keyringService;
     std::unique_ptr<SqlitePreferences> m_prefs;
+    std::unique_ptr<FolderPathProvider> m_paths;
     std::unique_ptr<KeychainCredentialStore> m_keyring;
     std::unique_ptr<QtWindowManager> m_windowManager;
     std::unique_ptr<MyApp> m_app;

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/credential_store.h"
+#include "platform/path_provider_service.h"
 #include "platform/preferences_service.h"
 #include "platform/window_manager_service.h"
 
@@ -11,6 +12,22 @@
 #include <QStringList>
 
 namespace quendra::test {
+
+/// The application's data folder at a given place (the change journal, the embedded server's data).
+class FolderPathProvider : public PathProviderService
+{
+    Q_OBJECT
+public:
+    explicit FolderPathProvider(const QString &dir)
+        : m_dir(dir)
+    { }
+    QString applicationSupportDir() const override { return m_dir; }
+    QString documentsDir() const override { return m_dir; }
+    QString tempDir() const override { return m_dir; }
+
+private:
+    QString m_dir;
+};
 
 /// Preferences held in memory; records every write in order.
 class FakePreferences : public PreferencesService
