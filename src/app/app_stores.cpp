@@ -9,20 +9,56 @@
 #include "global_config.h"
 #include "navigation/navigator.h"
 #include "net/backend_client.h"
+#include "platform/path_provider_service.h"
+#include "platform/platform_registry.h"
 #include "rewards/celebration_director.h"
+#include "sync/change_journal.h"
+#include "sync/change_outbox.h"
+#include "sync/change_sender.h"
 
 #include <QCoroSignal>
+#include <QDir>
 #include <QPointer>
+
+using namespace Qt::StringLiterals;
 
 namespace quendra {
 
-AppStores::AppStores(QObject *parent)
+namespace {
+
+ChangeJournal *openJournal(const QString &path, QObject *parent)
+{
+    auto *journal = new ChangeJournal(parent);
+    journal->open(path.isEmpty() ? u":memory:"_s : path);
+    return journal;
+}
+
+} // namespace
+
+QString AppStores::defaultJournalPath()
+{
+    auto *paths = PlatformRegistry::instance().lookup<PathProviderService>(channel::pathProvider);
+    return paths ? QDir(paths->applicationSupportDir()).filePath(u"journal.db"_s) : QString();
+}
+
+QString AppStores::accountKey(const QString &name)
+{
+    if (name.isEmpty())
+        return {};
+    // The embedded backend's address changes with every start; its data folder does not.
+    const QString backend = GlobalConfig::instance().settings().backendUrl;
+    return (backend.isEmpty() ? u"embedded"_s : backend) + u'|' + name;
+}
+
+AppStores::AppStores(QObject *parent, const QString &journalPath)
     : QObject(parent)
+    , journal(openJournal(journalPath, this))
+    , outbox(new ChangeOutbox(journal, this))
     , auth(new AuthController(this))
     , todos(new TodoController(this))
     , rewards(new RewardController(this))
     , templates(new TodoTemplateController(this))
-    , sync(new SnapshotSync(auth, todos, rewards, templates, this))
+    , sync(new SnapshotSync(auth, todos, rewards, templates, outbox, this))
     , celebrations(new CelebrationDirector(this))
     , decompositions(new DecompositionRunner(todos, this))
 {
@@ -33,29 +69,57 @@ AppStores::AppStores(QObject *parent)
         if (auth && !auth->storedTokenRead())
             co_await qCoro(auth.data(), &AuthController::storedTokenReadChanged);
     });
+    // Changes that wait out a backoff go as soon as the backend answers anything again.
+    client.setAnswerListener([sender = QPointer<ChangeSender>(outbox->sender())] {
+        if (sender)
+            sender->backendAnswered();
+    });
     // A token given up is the end of a session: answers meant for it are dropped. The token read
     // at start is the session those waiting requests were made in.
-    connect(auth, &AuthController::tokenChanged, this, [store = auth, held = QString()]() mutable {
-        if (!held.isEmpty())
+    connect(auth, &AuthController::tokenChanged, this, [this, store = auth, held = QString()]() mutable {
+        if (!held.isEmpty()) {
             BackendClient::instance().endSession();
+            decompositions->cancel(); // its answer belongs to the session that ends
+        }
         held = store->token();
     });
     // Before the navigation's own reaction, so the sign-in screen never sees the old account.
     connect(auth, &AuthController::loggedOut, this, &AppStores::forgetAccount);
+    connect(auth, &AuthController::accountNameChanged, this, &AppStores::followAccount);
+    connect(auth, &AuthController::isLoggedInChanged, this, &AppStores::followAccount);
+    followAccount();
 
+    auth->setOutbox(outbox);
     todos->setRewardStore(rewards);
     todos->setSnapshotSync(sync);
+    todos->setOutbox(outbox);
+    rewards->setOutbox(outbox, sync);
+    rewards->setBalanceSource([todos = QPointer<TodoController>(todos)] { return todos ? todos->points() : 0; });
+    templates->setOutbox(outbox, sync);
     connect(rewards, &RewardController::pointsDeducted, todos, &TodoController::setPoints);
     connect(todos, &TodoController::rewardPaid, celebrations, &CelebrationDirector::celebrate);
     connect(todos, &TodoController::taskCompleted, this, [] { Navigator::instance().goBackOneStep(); });
 }
 
-void AppStores::forgetAccount()
+void AppStores::followAccount()
+{
+    // Changes are made and sent for the account whose name is known; only while its token is in
+    // force do they go out (the sender waits for the token like every request).
+    outbox->setAccount(accountKey(auth->accountName()));
+}
+
+void AppStores::hideAccount()
 {
     todos->clearAccount();
     rewards->clearAccount();
     templates->templatesModel()->clear();
     GlobalConfig::instance().setCurrentUser(std::nullopt);
+    sync->forgetState();
+}
+
+void AppStores::forgetAccount()
+{
+    hideAccount();
     sync->clearCache();
 }
 

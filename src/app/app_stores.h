@@ -6,20 +6,31 @@ namespace quendra {
 
 class AuthController;
 class CelebrationDirector;
+class ChangeJournal;
+class ChangeOutbox;
 class DecompositionRunner;
 class RewardController;
 class SnapshotSync;
 class TodoController;
 class TodoTemplateController;
 
-/// The four application-wide stores, the snapshot sync between them and the backend, and the
-/// celebrations of their payouts, made in the fixed order and wired to each other once, here.
+/// The four application-wide stores, the change journal they record every change in, the
+/// snapshot sync between them and the backend, and the celebrations of their payouts, made in
+/// the fixed order and wired to each other once, here.
 class AppStores : public QObject
 {
     Q_OBJECT
 public:
-    explicit AppStores(QObject *parent = nullptr);
+    /// journalPath: the change journal's file; empty keeps it in memory (tests).
+    explicit AppStores(QObject *parent = nullptr, const QString &journalPath = defaultJournalPath());
 
+    /// journal.db in the application's data folder, or empty when there is no such folder.
+    static QString defaultJournalPath();
+    /// Whose changes these are: the backend (its URL, or the embedded one) and the user's name.
+    static QString accountKey(const QString &name);
+
+    ChangeJournal *const journal;
+    ChangeOutbox *const outbox;
     AuthController *const auth;
     TodoController *const todos;
     RewardController *const rewards;
@@ -29,8 +40,13 @@ public:
     /// Task break-downs, which outlive the screen that starts them.
     DecompositionRunner *const decompositions;
 
+    /// Empties the stores without forgetting the account's cache or journal: the account is no
+    /// longer the one in force (its token is gone), and someone else may sign in next.
+    void hideAccount();
+
 private:
     void forgetAccount();
+    void followAccount();
 };
 
 } // namespace quendra

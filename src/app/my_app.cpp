@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/platform_registry.h"
 #include "platform/window_manager_service.h"
+#include "views/sync_status.h"
 
 #include <QJSEngine>
 
@@ -24,6 +25,8 @@ MyApp::MyApp(QObject *parent)
     : QObject(parent)
 {
     auto *made = new AppStores(this);
+    m_stores = made;
+    new SyncStatus(made->outbox, this);
     auto &stores = StoreRegistry::instance();
     m_auth = stores.put(made->auth);
     m_todos = stores.put(made->todos);
@@ -41,6 +44,13 @@ MyApp::MyApp(QObject *parent)
         if (!m_showingCachedAccount)
             return;
         m_showingCachedAccount = false;
+        // The cached account's token is gone: whoever signs in next must not see its tasks.
+        if (!m_auth->isLoggedIn() && m_stores) {
+            m_stores->hideAccount();
+            m_cacheLoading = false;
+            m_cacheLoaded = false;
+            m_freshRequested = false;
+        }
         Q_EMIT showHomeChanged();
         evaluateGate();
     });
@@ -67,7 +77,9 @@ void MyApp::start()
 {
     connect(&AppLifecycle::instance(), &AppLifecycle::stateChanged, this, &MyApp::didChangeAppLifecycleState);
     m_lastResume = Clock::instance().now();
-    m_showingCachedAccount = !m_auth->storedTokenRead() && SnapshotSync::hasCachedAccount();
+    // Only the cache of the account the stored token belongs to.
+    m_showingCachedAccount = !m_auth->storedTokenRead() && SnapshotSync::hasCachedAccount()
+        && !m_auth->accountName().isEmpty() && SnapshotSync::cachedAccountName() == m_auth->accountName();
     evaluateGate();
 }
 

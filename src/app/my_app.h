@@ -14,6 +14,7 @@ class QJSEngine;
 
 namespace quendra {
 
+class AppStores;
 class AuthController;
 class TodoController;
 
@@ -51,6 +52,7 @@ private:
     void evaluateGate();
     QCoro::Task<> loadSnapshots();
 
+    QPointer<AppStores> m_stores;
     QPointer<AuthController> m_auth;
     QPointer<TodoController> m_todos;
     std::optional<DateTime> m_lastResume;

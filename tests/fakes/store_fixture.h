@@ -12,15 +12,19 @@
 #include "global_config.h"
 #include "platform/platform_registry.h"
 #include "settings/app_settings.h"
+#include "sync/change_outbox.h"
+#include "sync/change_sender.h"
 
 #include <QCoroTask>
 #include <QPointer>
+#include <QTest>
 #include <memory>
 
 namespace quendra::test {
 
 /// Four fresh stores, wired as the application wires them, talking to a scripted backend, with
-/// in-memory preferences and credentials and the clock at 2024-05-01 09:00 local time.
+/// in-memory preferences, credentials and change journal and the clock at 2024-05-01 09:00
+/// local time.
 struct StoreFixture
 {
     FakeBackend backend;
@@ -48,12 +52,29 @@ struct StoreFixture
         todos = stores.put(app->todos);
         rewards = stores.put(app->rewards);
         templates = stores.put(app->templates);
+        // Changes are made for amy's account, as after a start on her cached account; a test that
+        // signs in as someone else, or out, moves them on.
+        app->outbox->setAccount(AppStores::accountKey(QStringLiteral("amy")));
     }
     ~StoreFixture()
     {
         StoreRegistry::instance().clear();
         app.reset();
         PlatformRegistry::instance().clear();
+    }
+
+    /// Lets the change journal send: waits (in real time, bounded) until every change has reached
+    /// the backend, or the rest waits out a backoff. False when it timed out.
+    bool sendChanges(int timeoutMs = 5000)
+    {
+        ChangeOutbox *outbox = app->outbox;
+        QCoreApplication::processEvents();
+        return QTest::qWaitFor(
+            [outbox] {
+                return !outbox->sender()->isSending()
+                    && (outbox->pending().isEmpty() || outbox->sender()->isBackingOff());
+            },
+            timeoutMs);
     }
 
     /// Signs in through the backend with the token "tok".

@@ -1,5 +1,6 @@
 #include "test_stores.h"
 
+#include "controllers/snapshot_sync.h"
 #include "views/todo_handle.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,14 @@ void TestStores::install()
     m_fixture->backend.respond(QStringLiteral("POST"), QStringLiteral("/Reward/points"), 200, "1300");
 }
 
+void TestStores::useFirstChoices()
+{
+    if (!m_random) {
+        m_random = std::make_unique<FakeRandom>();
+        Random::setInstance(m_random.get());
+    }
+}
+
 void TestStores::reset()
 {
     if (!m_fixture)
@@ -32,6 +41,19 @@ void TestStores::reset()
     m_fixture->todos->setCurrentTipIndex(-1);
     m_fixture->todos->setTips({});
     m_fixture->todos->todosModel()->clear();
+    forgetChanges();
+}
+
+void TestStores::forgetChanges()
+{
+    // The last case's changes, sent or not, are no business of the next.
+    ChangeOutbox *outbox = m_fixture->app->outbox;
+    const QString account = outbox->account();
+    for (const JournalEntry &e : outbox->journal()->entries(account))
+        outbox->journal()->remove(e.seq);
+    outbox->setAccount({});
+    outbox->setAccount(account);
+    m_fixture->app->sync->forgetState();
 }
 
 void TestStores::useFullscreenTips()
@@ -119,8 +141,10 @@ QString TestStores::lastBody(const QString &method, const QString &path) const
 
 void TestStores::clearRequests()
 {
-    if (m_fixture)
-        m_fixture->backend.clearRequests();
+    if (!m_fixture)
+        return;
+    m_fixture->backend.clearRequests();
+    forgetChanges();
 }
 
 QVariant TestStores::handle(qint64 id) const

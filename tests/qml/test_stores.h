@@ -23,6 +23,11 @@ class TestStores : public QObject
 
 public:
     static TestStores *create(QQmlEngine *, QJSEngine *) { return new TestStores; }
+    ~TestStores() override
+    {
+        if (m_random)
+            Random::setInstance(nullptr);
+    }
 
     Q_INVOKABLE void install();
     /// No tasks, no tips, normal mode on the first tab, banner tips, both dashboard displays on.
@@ -45,15 +50,20 @@ public:
     Q_INVOKABLE int requestCount(const QString &method, const QString &path) const;
     /// The body of the last such request, "" when none arrived.
     Q_INVOKABLE QString lastBody(const QString &method, const QString &path) const;
+    /// Forgets what was sent, and the changes still waiting to be sent.
     Q_INVOKABLE void clearRequests();
     /// A row handle for the task with that id (undefined when none).
     Q_INVOKABLE QVariant handle(qint64 id) const;
     /// Texts handed to the speech service's speak.
     Q_INVOKABLE QStringList spoken() const;
+    /// Draws and other random picks take the first choice from now on.
+    Q_INVOKABLE void useFirstChoices();
 
 private:
+    void forgetChanges();
     std::unique_ptr<StoreFixture> m_fixture;
     std::unique_ptr<FakeTtsService> m_tts;
+    std::unique_ptr<FakeRandom> m_random;
 };
 
 } // namespace quendra::test

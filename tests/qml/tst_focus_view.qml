@@ -64,8 +64,11 @@ TestCase {
         verify(findChild(view, "slashEffect"));
 
         TestStores.advance(1100);
-        wait(0);
-        compare(findChild(view, "monsterName").text, "拖地");
+        // The next monster's display is made once the strike's save has gone out.
+        tryVerify(() => {
+            const name = findChild(view, "monsterName");
+            return name !== null && name.text === "拖地";
+        });
         verify(button.interactive);
         verify(!findChild(view, "slashKillHint").visible);
         tryVerify(() => TestStores.requestCount("PUT", "/FocusItem/1") === saves + 1);

@@ -74,6 +74,8 @@ TestCase {
 
     function initTestCase() {
         TestStores.install();
+        // The drawn reward is the pool's first, the one the backend's scripted answer names.
+        TestStores.useFirstChoices();
         TestStores.respond("POST", "/Reward/points/deduct", 200, "95000");
         TestStores.respond("POST", "/Reward", 201, '{"id":30,"name":"奶茶","level":0,"owner":7}');
         TestStores.respond("DELETE", "/Reward/11", 204);
@@ -124,7 +126,7 @@ TestCase {
         compare(findChild(findChild(page, "gachaTenButton"), "gachaButtonCost").text, "-500 pts");
         mouseClick(single);
         const dialog = openedLayer("gachaAnimationDialog");
-        compare(TestStores.lastBody("POST", "/Reward/points/deduct"), "5000");
+        tryVerify(() => TestStores.lastBody("POST", "/Reward/points/deduct") === "5000");
         tryCompare(findChild(page, "gachaPoints"), "text", "当前 950 pts");
         verify(findChild(dialog.contentItem, "gachaMysteryCard").visible);
 

@@ -144,6 +144,7 @@ TestCase {
         tryCompare(tick, "scale", 1);
         mouseClick(findChild(page, "templateAddAll"));
         tryCompare(NoticeQueue, "message", "已添加1个任务");
+        tryVerify(() => TestStores.requestCount("POST", "/FocusItem/list") === 2);
         compare(JSON.parse(TestStores.lastBody("POST", "/FocusItem/list"))[0].name, "读书");
 
         TestStores.loadSnapshot("[]", "[]", "[]");

@@ -74,6 +74,7 @@ TestCase {
 
     function init() {
         NoticeQueue.clear();
+        TestStores.reset();
         TestStores.clearRequests();
         TestStores.setTodos(JSON.stringify([{
                         "id": 4,
@@ -164,6 +165,7 @@ TestCase {
         mouseClick(findChild(menu, "menuReopen"));
         layerGone("todoMenu");
         tryVerify(() => called === 1, 3000, "the change callback ran after the store answered");
+        tryVerify(() => TestStores.requestCount("PUT", "/FocusItem/8") === 1, 3000, "reopening sent");
         verify(JSON.parse(TestStores.lastBody("PUT", "/FocusItem/8")).completeTime === null);
     }
 
@@ -208,7 +210,7 @@ TestCase {
         verify(!VisualTree.findItems(tree, "expandArrow").filter(a => VisualTree.shown(a)).some(a => a.parent === rowOf("读十页")));
     }
 
-    function test_addSheetKeepsTheTextWhenCreationFails() {
+    function test_addSheetClosesWhileTheBackendCannotTakeTheTaskYet() {
         TestStores.respond("POST", "/FocusItem/list", 500);
         const sheet = AppActions.showAddTodoDialog();
         tryCompare(sheet, "opened", true);
@@ -216,12 +218,11 @@ TestCase {
         const field = findChild(sheet, "addTodoField");
         field.text = "跑步";
         compare(sheet.dialogState.text, "跑步");
+        const before = TodoController.todos.count;
         mouseClick(findChild(sheet, "addTodoButton"));
         tryVerify(() => TestStores.requestCount("POST", "/FocusItem/list") === 1, 5000, "creation asked");
-        tryCompare(sheet.dialogState, "busy", false, 5000);
-        verify(sheet.opened);
-        compare(field.text, "跑步");
-        tryVerify(() => NoticeQueue.message === "添加任务失败" || NoticeQueue.waitingCount > 0, 3000);
+        layerGone("addTodoSheet"); // the task is kept and shows; it is sent again later
+        compare(TodoController.todos.count, before + 1);
     }
 
     function test_addSheetWithAnEmptyFieldStaysOpen() {

@@ -150,6 +150,29 @@ TestCase {
         compare(TestAi.requestCount(), asked + 1);
     }
 
+    // "取消" under a running break-down ends it at once: the panel is back and nothing is saved.
+    function test_cancellingABreakDownSavesNothing() {
+        const view = openView([{
+                    "id": 3,
+                    "name": "写周报",
+                    "status": 0
+                }]);
+        TestAi.enqueueStream(["📝 打开文档\n", "📋 列出", "三件事\n", "✉️ 发给组长"], 700);
+        mouseClick(findItem(view, "breakButtonStart"));
+        tryVerify(() => findItem(view, "todoViewStream").visible, 3000, "the spinner shows");
+        const cancel = findItem(view, "todoViewCancelBreakDown");
+        verify(cancel.visible);
+        compare(cancel.text, "取消");
+        tryVerify(() => findItem(view, "todoViewStreamText").text.indexOf("打开文档") >= 0, 5000, "a line arrived");
+
+        mouseClick(cancel);
+        verify(!TodoController.isDecomposing);
+        tryVerify(() => findItem(view, "todoViewBreak").visible, 3000, "the panel is back");
+        verify(!findItem(view, "todoViewSteps").visible);
+        compare(findItem(view, "todoViewStreamText").text, "");
+        compare(TestStores.requestCount("PUT", "/FocusItem/3"), 0);
+    }
+
     function test_tickingAndTheProgressBar() {
         const view = openView([{
                     "id": 3,
@@ -251,6 +274,44 @@ TestCase {
         const saved = JSON.parse(TestStores.lastBody("PUT", "/FocusItem/3")).subtasks;
         compare(saved.map(s => s.isComplete), [true, false]);
         verify(saved[0].id === undefined || saved[0].id === null);
+    }
+
+    function test_aStepTooLongIsSaidUnderTheFieldAndCannotBeSaved() {
+        const view = openView([{
+                    "id": 3,
+                    "name": "写周报",
+                    "status": 0,
+                    "subtasks": [{
+                            "content": "买菜",
+                            "isComplete": false
+                        }]
+                }]);
+        mouseClick(findItem(view, "todoViewEditSteps"));
+        let sheet = null;
+        tryVerify(() => {
+                sheet = findChild(Navigator.overlayLayer, "subtaskEditorSheet");
+                return sheet !== null && sheet.opened;
+            }, 3000, "the editor opens");
+        const field = findItem(sheet.contentItem, "subtaskEditorField");
+        const error = findItem(sheet.contentItem, "subtaskEditorError");
+        const save = findItem(sheet.contentItem, "subtaskEditorSave");
+        verify(!error.visible);
+        field.text = "买菜\n" + "长".repeat(1000);
+        verify(!error.visible, "quiet up to the cap");
+        field.text += "长";
+        verify(error.visible);
+        compare(error.text, "步骤太长（最多 1000 字）");
+        compare(error.color, Theme.error);
+        verify(!save.interactive);
+        mouseClick(save);
+        wait(50);
+        verify(sheet.opened, "the sheet stays");
+        compare(TestStores.requestCount("PUT", "/FocusItem/3"), 0);
+        field.text = field.text.slice(0, -1);
+        verify(!error.visible);
+        mouseClick(save);
+        tryVerify(() => findChild(Navigator.overlayLayer, "subtaskEditorSheet") === null, 3000, "the editor closes");
+        tryVerify(() => TestStores.requestCount("PUT", "/FocusItem/3") === 1, 3000, "saved");
     }
 
     function test_aVanishedTaskLeavesAWayBack() {

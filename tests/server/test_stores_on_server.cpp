@@ -58,8 +58,9 @@ private Q_SLOTS:
         // Create, then edit the steps of one task.
         QVERIFY(QCoro::waitFor(f.todos->createTodo({ newTodo(u"🧹 打扫"_s, 1), newTodo(u"📖 读书"_s, 1) })));
         QCOMPARE(f.todos->todos().size(), 2);
+        QVERIFY(f.sendChanges());
         const TodoPtr sweep = f.todos->todos()[0];
-        QVERIFY(sweep->id);
+        QVERIFY(sweep->id && !isLocalId(*sweep->id)); // the server's id
         QCOMPARE(sweep->color, u"4293037196"_s);
         sweep->subtasks = SubtaskList { Subtask::make(u"拿起扫把"_s), Subtask::make(u"扫一角"_s, true) };
         QVERIFY(QCoro::waitFor(f.todos->updateTodo(sweep)));
@@ -68,7 +69,8 @@ private Q_SLOTS:
         QVERIFY(QCoro::waitFor(f.todos->setFocusTodo(*read->id)));
 
         // Points, pool, inventory, tips, templates.
-        QCOMPARE(QCoro::waitFor(f.rewards->addPoints(1500)), 1500);
+        QCoro::waitFor(f.todos->smallReward({ .min = 1500, .max = 1500 }));
+        QCOMPARE(f.todos->points(), 1500);
         QCOMPARE(QCoro::waitFor(deductionFailure(f.rewards.get(), 2000)), u"Exception: Insufficient points"_s);
         QCOMPARE(QCoro::waitFor(f.rewards->deductPoints(500)), 1000);
         QCoro::waitFor(f.rewards->createOrUpdateRewardPool({ u"奶茶"_s, u"奶茶"_s, u"电影"_s }));
@@ -89,12 +91,15 @@ private Q_SLOTS:
         const qint64 night = *f.templates->templates()[0].id;
         const qint64 run = *f.templates->templates()[1].id;
         QCoro::waitFor(f.templates->reorderTemplates({ run, night }));
+        QVERIFY(f.sendChanges());
+        QVERIFY(f.app->outbox->refusedEntries().isEmpty());
         QCoro::waitFor(f.templates->loadTemplates());
         QCOMPARE(f.templates->templates()[0].name, u"晨跑"_s);
 
         // Complete one task today; the snapshot brings back everything, in its forms.
         read->completeTime = Clock::instance().now();
         QVERIFY(QCoro::waitFor(f.todos->updateTodo(read)));
+        QVERIFY(f.sendChanges());
         LogCapture log;
         QCoro::waitFor(f.todos->fetchAllTodos());
         QVERIFY2(!log.lines.join(u'\n').contains(u"Error"_s), qPrintable(log.lines.join(u'\n')));
@@ -131,8 +136,12 @@ private Q_SLOTS:
         auto foreign = std::make_shared<Todo>();
         foreign->id = 1;
         foreign->name = u"hijack"_s;
-        QVERIFY(!QCoro::waitFor(f.todos->updateTodo(foreign)));
-        QVERIFY(!QCoro::waitFor(f.todos->deleteTodo(1)));
+        QVERIFY(QCoro::waitFor(f.todos->updateTodo(foreign)));
+        QVERIFY(QCoro::waitFor(f.todos->deleteTodo(1)));
+        QVERIFY(f.sendChanges());
+        const QList<JournalEntry> refused = f.app->outbox->refusedEntries();
+        QCOMPARE(refused.size(), 2);
+        QCOMPARE(refused.first().error, u"它已在别处被删除"_s);
     }
 };
 

@@ -312,16 +312,44 @@ private Q_SLOTS:
         QSignalSpy changed(&state, &UserInfoViewState::userChanged);
         state.saveDescription(state.description());
         QTRY_COMPARE(changed.count(), 1);
+        QVERIFY(f.sendChanges());
         QCOMPARE(f.backend.last().body, "\"暂无简介\"");
         QCOMPARE(GlobalConfig::instance().currentUser()->description, u"暂无简介"_s);
 
-        // A failed save keeps what the card shows.
+        // A save the backend cannot take yet shows at once and waits to be sent again.
         f.backend.respond(u"POST"_s, u"/Login/updateuserdescription"_s, 500);
         state.saveDescription(u"  新的简介 "_s);
         QTRY_COMPARE(changed.count(), 2);
+        QVERIFY(f.sendChanges());
         QCOMPARE(f.backend.last().body, "\"  新的简介 \""); // sent exactly as typed
-        QCOMPARE(state.description(), u"暂无简介"_s);
+        QCOMPARE(f.app->outbox->pending().size(), 1);
         QVERIFY(notices().isEmpty());
+    }
+
+    void aDescriptionOverItsCapIsNotSaved_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("20000 characters") << QString(20000, u'述') << QString();
+        QTest::newRow("20001 characters") << QString(20001, u'述') << u"简介太长（最多 20000 字）"_s;
+        QTest::newRow("blanks count: sent as typed")
+            << QString(19999, u'述') + u"  "_s << u"简介太长（最多 20000 字）"_s;
+    }
+    void aDescriptionOverItsCapIsNotSaved()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, error);
+        StoreFixture f;
+        GlobalConfig::instance().setCurrentUser(User::fromJson(QJsonDocument::fromJson(kUserJson).object()));
+        f.backend.respond(u"POST"_s, u"/Login/updateuserdescription"_s, 200, kUserJson);
+        UserInfoViewState state;
+        state.setAuth(f.auth);
+        QCOMPARE(UserInfoViewState::descriptionError(text), error);
+        QCoro::waitFor(state._saveDescription(text));
+        QVERIFY(f.sendChanges());
+        QCOMPARE(requestsTo(f.backend, u"/Login/updateuserdescription"_s), error.isEmpty() ? 1 : 0);
+        if (!error.isEmpty())
+            QCOMPARE(state.description(), u"程序员"_s);
     }
 
     void profileShowsTheUserAsOfItsOpening()

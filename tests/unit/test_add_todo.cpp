@@ -94,6 +94,7 @@ private Q_SLOTS:
 
         const AddTodoResult result = QCoro::waitFor(DoAddTodo(f.todos, u"  跑步 \n\n读书"_s, u"4283535318"_s));
         QCOMPARE(result, AddTodoResult::added);
+        QVERIFY(f.sendChanges());
         const QJsonArray sent = sentTasks(f.backend);
         QCOMPARE(sent.size(), 2); // the blank middle line makes no task
         QCOMPARE(sent[0][u"name"_s].toString(), u"🏃 跑步"_s);
@@ -120,6 +121,7 @@ private Q_SLOTS:
         f.backend.respond(u"POST"_s, u"/FocusItem/list"_s, 200, createdAnswer(1));
         ai.enqueue(FakeAiResponse::answer(u"🏃,2"_s));
         QCOMPARE(QCoro::waitFor(DoAddTodo(f.todos, u"跑步"_s, kInitialAddColorText)), AddTodoResult::added);
+        QVERIFY(f.sendChanges());
         QCOMPARE(sentTasks(f.backend)[0][u"index"_s].toInt(), 1);
     }
 
@@ -152,12 +154,30 @@ private Q_SLOTS:
         QVERIFY(f.backend.requests().isEmpty()); // nothing is created
     }
 
-    void aRefusedCreationKeepsTheSheetAndTheText()
+    void aBackendOutOfReachStillAddsTheTasks()
     {
         FakeAiServer ai;
         configureAiProviders(ai);
         StoreFixture f;
         f.backend.respond(u"POST"_s, u"/FocusItem/list"_s, 500);
+        ai.enqueue(FakeAiResponse::answer(u"🏃,2"_s));
+        AddTodoDialogState state;
+        state.setStore(f.todos);
+        QSignalSpy finished(&state, &AddTodoDialogState::finished);
+        state.setText(u"跑步"_s);
+        QVERIFY(QCoro::waitFor(state.submitAndWait()));
+        QCOMPARE(finished.first().first().toBool(), true);
+        QCOMPARE(f.todos->todos().size(), 1);
+        QVERIFY(f.sendChanges());
+        QCOMPARE(f.app->outbox->pending().size(), 1); // sent again later
+    }
+
+    void aCreationThatCannotBeKeptKeepsTheSheetAndTheText()
+    {
+        FakeAiServer ai;
+        configureAiProviders(ai);
+        StoreFixture f;
+        f.app->outbox->setAccount({}); // nobody to keep it for
         ai.enqueue(FakeAiResponse::answer(u"🏃,2"_s));
         AddTodoDialogState state;
         state.setStore(f.todos);
@@ -197,6 +217,75 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(ai.requests.size(), 1);
         QCOMPARE(f.todos->todos().size(), 1);
+    }
+
+    // Each line becomes a name, trimmed; lengths count UTF-16 units as the backend does.
+    void aLineLongerThanANameIsSaidAndNotAdded_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("error");
+        const QString tooLong = u"名称太长（最多 1000 字）"_s;
+        QTest::newRow("1000 characters") << QString(1000, u'字') << QString();
+        QTest::newRow("1001 characters") << QString(1001, u'字') << tooLong;
+        QTest::newRow("1000 after trimming") << u"  "_s + QString(1000, u'字') + u"\t"_s << QString();
+        QTest::newRow("the second line over") << u"跑步\n"_s + QString(1001, u'字') << tooLong;
+        QTest::newRow("500 emoji are 1000 units") << u"🧹"_s.repeated(500) << QString();
+        QTest::newRow("500 emoji and one more character") << u"🧹"_s.repeated(500) + u'a' << tooLong;
+    }
+    void aLineLongerThanANameIsSaidAndNotAdded()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, error);
+        FakeAiServer ai;
+        configureAiProviders(ai);
+        StoreFixture f;
+        AddTodoDialogState state;
+        state.setStore(f.todos);
+        QCOMPARE(state.nameError(), QString());
+        state.setText(text);
+        QCOMPARE(state.nameError(), error);
+        if (error.isEmpty())
+            return;
+        QSignalSpy finished(&state, &AddTodoDialogState::finished);
+        QVERIFY(!QCoro::waitFor(state.submitAndWait()));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().first().toBool(), false); // the sheet stays with the text
+        QCOMPARE(state.text(), text);
+        QVERIFY(ai.requests.isEmpty());
+        QVERIFY(f.todos->todos().isEmpty());
+    }
+
+    // The stored name is the tag, a blank and the typed name; a tag that would take it past the
+    // backend's 1000 is left off, so the name the sheet let through is kept.
+    void theTagCountsTowardsTheStoredName_data()
+    {
+        QTest::addColumn<int>("typed");
+        QTest::addColumn<bool>("tagged");
+        QTest::newRow("997 + \"🧹 \" is exactly 1000") << 997 << true;
+        QTest::newRow("998 + \"🧹 \" is 1001") << 998 << false;
+        QTest::newRow("999") << 999 << false;
+        QTest::newRow("1000") << 1000 << false;
+    }
+    void theTagCountsTowardsTheStoredName()
+    {
+        QFETCH(int, typed);
+        QFETCH(bool, tagged);
+        FakeAiServer ai;
+        configureAiProviders(ai);
+        StoreFixture f;
+        f.backend.respond(u"POST"_s, u"/FocusItem/list"_s, 200, createdAnswer(1));
+        ai.enqueue(FakeAiResponse::answer(u"🧹,3"_s));
+        const QString name(typed, u'扫');
+        AddTodoDialogState state;
+        state.setStore(f.todos);
+        state.setText(name);
+        QCOMPARE(state.nameError(), QString());
+        QVERIFY(QCoro::waitFor(state.submitAndWait()));
+        QVERIFY(f.sendChanges());
+        const QJsonObject sent = sentTasks(f.backend).at(0).toObject();
+        QCOMPARE(sent[u"name"_s].toString(), tagged ? u"🧹 "_s + name : name);
+        QVERIFY(sent[u"name"_s].toString().size() <= 1000);
+        QCOMPARE(sent[u"level"_s].toInt(), 3); // the level is taken either way
     }
 };
 

@@ -142,13 +142,19 @@ private Q_SLOTS:
         f.backend.respond(u"POST"_s, u"/Login/updateuserdescription"_s, 200,
             R"({"id":7,"name":"amy","userDescription":"程序员","createTime":"2024-05-01T01:00:00",)"
             R"("focusItemId":0,"lastFocusTime":"2024-05-01T01:00:00","points":0})");
+        f.backend.respond(u"GET"_s, u"/FocusItem/getmydataV2"_s, 200, snapshotJson());
+        QCoro::waitFor(f.todos->fetchAllTodos());
         QVERIFY(QCoro::waitFor(f.auth->updateUserDescription(u"程序员"_s)));
+        QCOMPARE(GlobalConfig::instance().currentUser()->description, u"程序员"_s); // at once
+        QVERIFY(f.sendChanges());
         QCOMPARE(f.backend.last().body, "\"程序员\"");
-        QCOMPARE(GlobalConfig::instance().currentUser()->description, u"程序员"_s);
 
+        // Kept while the backend cannot take it, and tried again.
         f.backend.respond(u"POST"_s, u"/Login/updateuserdescription"_s, 500);
-        QVERIFY(!QCoro::waitFor(f.auth->updateUserDescription(u"x"_s)));
-        QCOMPARE(GlobalConfig::instance().currentUser()->description, u"程序员"_s);
+        QVERIFY(QCoro::waitFor(f.auth->updateUserDescription(u"x"_s)));
+        QVERIFY(f.sendChanges());
+        QCOMPARE(GlobalConfig::instance().currentUser()->description, u"x"_s);
+        QCOMPARE(f.app->outbox->pending().size(), 1);
     }
 };
 

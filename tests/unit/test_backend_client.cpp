@@ -44,11 +44,15 @@ private Q_SLOTS:
     void contentTypeOnlyWithABody()
     {
         StoreFixture f;
+        f.signIn();
         f.backend.respond(u"DELETE"_s, u"/Reward/3"_s, 204);
         f.backend.respond(u"POST"_s, u"/Reward/points"_s, 200, "1300");
         QCoro::waitFor(f.rewards->deleteRewardItem(3));
+        QVERIFY(f.sendChanges());
+        QCOMPARE(f.backend.last().path, u"/Reward/3"_s);
         QVERIFY(!f.backend.last().hasHeader("Content-Type"));
-        QCOMPARE(QCoro::waitFor(f.rewards->addPoints(50)), 1300);
+        QVERIFY(f.rewards->addPoints(50));
+        QVERIFY(f.sendChanges());
         QCOMPARE(f.backend.last().header("Content-Type"), "application/json");
         QCOMPARE(f.backend.last().body, "50");
     }
@@ -102,6 +106,10 @@ private Q_SLOTS:
         QFETCH(QString, operation);
         QFETCH(QString, logLine);
         StoreFixture f;
+        f.signIn();
+        f.backend.respond(u"GET"_s, u"/FocusItem/getmydataV2"_s, 200, snapshotJson());
+        QCoro::waitFor(f.todos->fetchAllTodos());
+        f.backend.clearRequests();
         LogCapture log;
         const QHash<QString, QByteArray> bodies = {
             { u"create"_s, R"([{"name":"a","id":12,"subtasks":null}])" },
@@ -115,30 +123,31 @@ private Q_SLOTS:
         auto todo = std::make_shared<Todo>();
         todo->id = 12;
 
+        // Changes go through the journal: a refused one is taken back and listed.
         bool succeeded = false;
         if (operation == u"update")
-            succeeded = QCoro::waitFor(f.todos->updateTodo(todo));
+            QCoro::waitFor(f.todos->updateTodo(todo));
         else if (operation == u"create")
-            succeeded = QCoro::waitFor(f.todos->createTodo({ std::make_shared<Todo>() }));
+            QCoro::waitFor(f.todos->createTodo({ std::make_shared<Todo>() }));
         else if (operation == u"delete")
-            succeeded = QCoro::waitFor(f.todos->deleteTodo(12));
+            QCoro::waitFor(f.todos->deleteTodo(12));
         else if (operation == u"reindex")
-            succeeded = QCoro::waitFor(f.todos->updateIndex({ { 12, 0 } }));
+            QCoro::waitFor(f.todos->updateIndex({ { 12, 0 } }));
         else if (operation == u"focus")
-            succeeded = QCoro::waitFor(f.todos->setFocusTodo(12));
-        else if (operation == u"snapshot")
-            succeeded = QCoro::waitFor(f.todos->getMyData()).has_value();
+            QCoro::waitFor(f.todos->setFocusTodo(12));
         else if (operation == u"points")
-            succeeded = QCoro::waitFor(f.rewards->addPoints(5)) == 1300;
-        else if (operation == u"rewardItem") {
+            f.rewards->addPoints(5);
+        else if (operation == u"rewardItem")
             QCoro::waitFor(f.rewards->createRewardItem(u"奶茶"_s));
-            succeeded = f.rewards->rewardItems().size() == 1;
-        } else if (operation == u"pool") {
+        else if (operation == u"pool")
             QCoro::waitFor(f.rewards->createOrUpdateRewardPool({ u"a"_s }));
-            succeeded = f.rewards->hasRewardPool();
-        } else if (operation == u"tips") {
+        else if (operation == u"tips")
             QCoro::waitFor(f.rewards->setTips({}));
-            succeeded = log.lines.isEmpty();
+        if (operation == u"snapshot") {
+            succeeded = QCoro::waitFor(f.todos->getMyData()).has_value();
+        } else {
+            QVERIFY(f.sendChanges());
+            succeeded = f.app->outbox->refusedEntries().isEmpty() && f.app->outbox->pending().isEmpty();
         }
         QCOMPARE(f.backend.requests().size(), 1);
         QCOMPARE(succeeded, logLine.isEmpty());
@@ -148,11 +157,14 @@ private Q_SLOTS:
     void transportFailureIsLoggedWithTheOperationsPrefix()
     {
         StoreFixture f;
+        f.signIn();
         GlobalConfig::instance().setBackendUrl(u"http://127.0.0.1:1"_s); // nothing listens there
         LogCapture log;
         auto todo = std::make_shared<Todo>();
         todo->id = 4;
-        QVERIFY(!QCoro::waitFor(f.todos->updateTodo(todo)));
+        QVERIFY(QCoro::waitFor(f.todos->updateTodo(todo))); // kept, and tried again later
+        QVERIFY(f.sendChanges());
+        QCOMPARE(f.app->outbox->pending().size(), 1);
         QCOMPARE(log.lines.size(), 1);
         QVERIFY2(log.lines[0].startsWith(u"Error updating todo: "_s), qPrintable(log.lines[0]));
         QVERIFY(!log.lines[0].contains(u"Exception: Failed"_s));
@@ -169,13 +181,19 @@ private Q_SLOTS:
     {
         QFETCH(int, fault);
         StoreFixture f;
+        f.signIn();
         BackendClient::instance().setTransferTimeoutMs(300);
         f.backend.respond(u"POST"_s, u"/Reward/points"_s, 200, "123456", 0, FakeBackend::Fault(fault));
-        f.backend.respond(u"POST"_s, u"/login"_s, 200, R"({"token":"tok"})", 0, FakeBackend::Fault(fault));
         LogCapture log;
-        QCOMPARE(QCoro::waitFor(f.rewards->addPoints(5)), 0); // not the 123 that arrived
-        QCOMPARE(log.lines.size(), 1);
-        QVERIFY2(log.lines[0].startsWith(u"Error adding points: "_s), qPrintable(log.lines[0]));
+        QCoro::waitFor(f.todos->smallReward({ .min = 5, .max = 5 }));
+        QVERIFY(f.sendChanges());
+        QCOMPARE(f.todos->points(), 5); // not the 123 that arrived
+        QCOMPARE(f.app->outbox->pending().size(), 1); // kept for another try
+        QCOMPARE(log.count(u"Error adding points: "_s), 1);
+
+        f.backend.respond(u"POST"_s, u"/logout"_s, 204);
+        QCoro::waitFor(f.auth->logout());
+        f.backend.respond(u"POST"_s, u"/login"_s, 200, R"({"token":"tok"})", 0, FakeBackend::Fault(fault));
         QVERIFY(!QCoro::waitFor(f.auth->login(u"amy"_s, u"pw"_s)));
         QVERIFY(f.auth->lastErrorWasNetwork());
         QVERIFY(!f.auth->isLoggedIn());
@@ -194,8 +212,10 @@ private Q_SLOTS:
     void reorderBodyKeepsTheGivenOrder()
     {
         StoreFixture f;
+        f.signIn();
         f.backend.respond(u"PUT"_s, u"/FocusItem/updateindex"_s, 204);
         QVERIFY(QCoro::waitFor(f.todos->updateIndex({ { 12, 0 }, { 9, 1 }, { 17, 2 } })));
+        QVERIFY(f.sendChanges());
         QCOMPARE(f.backend.last().body, R"({"12":0,"9":1,"17":2})");
     }
 };

@@ -252,6 +252,7 @@ private Q_SLOTS:
         QVERIFY(callback.isCallable());
         TodoCard::instance().toggleTodoCompletion(card->property("todo"), callback);
         QTRY_COMPARE(state->dayTodos()->rowCount(), 0);
+        QVERIFY(f.sendChanges());
         QVERIFY(std::any_of(f.backend.requests().cbegin(), f.backend.requests().cend(),
             [](const auto &r) { return r.method == u"PUT"_s && r.path == u"/FocusItem/6"_s; }));
         QVERIFY(ViewHarness::item(page, "browserEmptyDay")->isVisible());

@@ -45,11 +45,6 @@ QByteArray pointsRequestBody(const StoreFixture &f)
     return {};
 }
 
-bool pointsRequested(const StoreFixture &f)
-{
-    return !pointsRequestBody(f).isNull();
-}
-
 } // namespace
 
 class TestCompletionRewards : public QObject
@@ -87,6 +82,7 @@ private Q_SLOTS:
         QFETCH(int, max);
 
         StoreFixture f;
+        f.signIn();
         FakeAudioService audio;
         readySound(&audio);
         RecordingRandom random;
@@ -108,7 +104,8 @@ private Q_SLOTS:
         QCOMPARE(*task->completeTime, f.clock.now());
         QVERIFY(!f.todos->hasFocusTodo());
         QCOMPARE(f.todos->_getComboCount(), combo);
-        QTRY_COMPARE(f.todos->points(), 99999);
+        QVERIFY(f.sendChanges());
+        QCOMPARE(f.todos->points(), 99999); // the backend's balance
 
         // The draw is uniform over [min, max]; the script draws 0, which pays min.
         QCOMPARE(random.bounds.first(), max - min + 1);
@@ -126,6 +123,7 @@ private Q_SLOTS:
     void completingFromAScreenGoesBackAndCelebratesAboveEverything()
     {
         StoreFixture f;
+        f.signIn();
         FakeAudioService audio;
         readySound(&audio);
         QQuickStyle::setStyle(u"Basic"_s);
@@ -180,9 +178,10 @@ private Q_SLOTS:
         QTRY_VERIFY(!stack->property("busy").toBool());
     }
 
-    void rewardPaidEvenWhenTheUpdateFails()
+    void rewardPaidWhileTheUpdateWaits()
     {
         StoreFixture f;
+        f.signIn();
         FakeAudioService audio;
         readySound(&audio);
         auto task = std::make_shared<Todo>();
@@ -194,8 +193,12 @@ private Q_SLOTS:
         LogCapture log;
         QVERIFY(QCoro::waitFor(f.todos->CompeleteTask(task)));
         QVERIFY(task->isCompleted());
-        QTRY_VERIFY(pointsRequested(f));
+        QVERIFY(f.todos->points() > 0);
+        QVERIFY(f.sendChanges());
         QVERIFY(log.lines.contains(u"Error updating todo: Exception: Failed to update todo"_s));
+        // The payout waits its turn behind the update, which is tried again.
+        QCOMPARE(f.app->outbox->pending().size(), 2);
+        QCOMPARE(f.app->outbox->pending().last().op, JournalOp::addPoints);
     }
 
     void comboChain_data()
@@ -238,30 +241,36 @@ private Q_SLOTS:
         RecordingRandom random;
         random.ints = { 7 };
         Random::setInstance(&random);
+        f.signIn();
         f.backend.respond(u"POST"_s, u"/Reward/points"_s, 200, "1292");
         f.todos->setPoints(1250);
         SmallReward reward;
         reward.min = 42;
         reward.max = 42;
         QCoro::waitFor(f.todos->smallReward(reward));
+        QVERIFY(f.sendChanges());
         QCOMPARE(pointsRequestBody(f), QByteArray("42"));
         QCOMPARE(f.todos->points(), 1292);
         QCOMPARE(random.bounds, QList<int> { 10 }); // only the chime was drawn
     }
 
-    void failedAddLeavesTheTotal()
+    void aPayoutThatCannotBeSentYetIsKept()
     {
         StoreFixture f;
+        f.signIn();
         FakeAudioService audio;
         readySound(&audio);
         f.backend.respond(u"POST"_s, u"/Reward/points"_s, 500);
         f.todos->setPoints(1250);
         LogCapture log;
-        QCoro::waitFor(f.todos->smallReward({}));
-        QCOMPARE(f.todos->points(), 1250);
+        QCoro::waitFor(f.todos->smallReward({ .min = 10, .max = 10 }));
+        QCOMPARE(f.todos->points(), 1260);
+        QVERIFY(f.sendChanges());
+        QCOMPARE(f.todos->points(), 1260);
+        QCOMPARE(f.app->outbox->pending().size(), 1);
         QVERIFY(log.lines.contains(u"Error adding points: Exception: Failed to add points"_s));
         settle();
-        QCOMPARE(playedPaths(audio).size(), 1); // the chime still plays
+        QCOMPARE(playedPaths(audio).size(), 1); // the chime plays
     }
 
     void celebrationInAWindow_data()
@@ -274,6 +283,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, confetti);
         StoreFixture f;
+        f.signIn();
         FakeAudioService audio;
         readySound(&audio);
         QQuickView view;

@@ -69,6 +69,7 @@ private Q_SLOTS:
         state.open(original);
         state.setName(u"整理卧室"_s);
         QVERIFY(QCoro::waitFor(state.save()));
+        QVERIFY(f.sendChanges());
 
         const QJsonObject sent = lastBody(f.backend);
         const QJsonArray steps = sent[u"subtasks"_s].toArray();
@@ -125,6 +126,7 @@ private Q_SLOTS:
         state.setLevel(0);
         state.startSave();
         QTRY_COMPARE(saved.count(), 1);
+        QVERIFY(f.sendChanges());
         const QJsonObject sent = lastBody(f.backend);
         QCOMPARE(sent[u"level"_s].toInt(), 0);
         QCOMPARE(sent[u"color"_s].toString(), u"4288585374"_s); // never set: saved as the grey
@@ -148,7 +150,7 @@ private Q_SLOTS:
         QVERIFY(f.backend.requests().isEmpty());
     }
 
-    void theSheetClosesEvenWhenTheBackendRefuses()
+    void theSheetClosesAndTheEditWaitsForTheBackend()
     {
         StoreFixture f;
         f.backend.respond(u"PUT"_s, u"/FocusItem/3"_s, 500);
@@ -161,7 +163,71 @@ private Q_SLOTS:
         state.setName(u"新名字"_s);
         state.startSave();
         QTRY_COMPARE(saved.count(), 1);
-        QCOMPARE(f.todos->findById(3)->name, u"整理房间"_s); // the list keeps the former values
+        QCOMPARE(*f.todos->findById(3)->name, u"新名字"_s); // shown at once
+        QVERIFY(f.sendChanges());
+        QCOMPARE(f.app->outbox->pending().size(), 1); // and sent again later
+    }
+
+    // The name is stored as it stands, emoji tag included; steps are measured trimmed, as saved.
+    void aFieldOverItsCapBlocksSaving_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("error");
+        const QString longName = u"名称太长（最多 1000 字）"_s;
+        const QString longStep = u"步骤太长（最多 1000 字）"_s;
+        QTest::newRow("name of 1000") << u"name"_s << QString(1000, u'名') << QString();
+        QTest::newRow("name of 1001") << u"name"_s << QString(1001, u'名') << longName;
+        QTest::newRow("tagged name of 1000") << u"name"_s << u"🧹 "_s + QString(997, u'名') << QString();
+        QTest::newRow("the tag takes 998 over") << u"name"_s << u"🧹 "_s + QString(998, u'名') << longName;
+        QTest::newRow("notes of 20000") << u"content"_s << QString(20000, u'x') << QString();
+        QTest::newRow("notes of 20001") << u"content"_s << QString(20001, u'x') << u"备注太长（最多 20000 字）"_s;
+        QTest::newRow("a step of 1000, blanks around")
+            << u"steps"_s << u"收衣服\n  "_s + QString(1000, u's') + u" "_s << QString();
+        QTest::newRow("a step of 1001") << u"steps"_s << u"收衣服\n"_s + QString(1001, u's') << longStep;
+        QTest::newRow("1000 steps") << u"steps"_s << u"s\n"_s.repeated(999) + u's' << QString();
+        QTest::newRow("1001 steps, a blank one among them")
+            << u"steps"_s << u"s\n"_s.repeated(999) + u"\ns"_s << u"步骤太多（最多 1000 个）"_s;
+    }
+    void aFieldOverItsCapBlocksSaving()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, error);
+        StoreFixture f;
+        f.backend.respond(u"PUT"_s, u"/FocusItem/3"_s, 204);
+        const TodoPtr original = taskFrom(kStepped);
+        f.todos->todosModel()->replaceAll({ original });
+        EditTodoDialogState state;
+        state.setStore(f.todos);
+        state.open(original);
+        QVERIFY(state.withinLimits());
+        QSignalSpy errors(&state, &EditTodoDialogState::errorsChanged);
+        if (field == u"name"_s)
+            state.setName(text);
+        else if (field == u"content"_s)
+            state.setContent(text);
+        else
+            state.setSubtaskText(text);
+        QCOMPARE(errors.count(), 1);
+        const QString shown = state.nameError() + state.contentError() + state.subtaskError();
+        QCOMPARE(shown, error);
+        QCOMPARE(state.withinLimits(), error.isEmpty());
+        QCOMPARE(QCoro::waitFor(state.save()), error.isEmpty());
+        QVERIFY(f.sendChanges());
+        QCOMPARE(f.backend.requests().size(), error.isEmpty() ? 1 : 0);
+    }
+
+    // Untouched steps go out as they are, so they are not measured as lines.
+    void untouchedStepsAreNotMeasured()
+    {
+        QString stepped = QString::fromUtf8(kStepped);
+        stepped.replace(u"扫地"_s, QString(1001, u's'));
+        EditTodoDialogState state;
+        state.open(taskFrom(stepped.toUtf8()));
+        QCOMPARE(state.subtaskError(), QString());
+        state.setSubtaskText(state.subtaskText() + u"\n拖地"_s);
+        QCOMPARE(state.subtaskError(), u"步骤太长（最多 1000 字）"_s);
     }
 };
 

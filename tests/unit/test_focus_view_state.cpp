@@ -364,10 +364,10 @@ private Q_SLOTS:
         auto state = x.open();
         QVERIFY(state->victory());
         state->claimSpoils();
-        QVERIFY(state->claiming());
-        state->claimSpoils(); // a second press while completing is ignored
+        state->claimSpoils(); // a second press is ignored
         QTRY_VERIFY(!state->claiming());
         QVERIFY(x.task->completeTime.has_value());
+        QVERIFY(x.f.sendChanges());
         QCOMPARE(x.saves(), 1);
     }
 };

@@ -10,6 +10,7 @@
 #include "views/gacha_handler.h"
 #include "views/gacha_panel_state.h"
 #include "views/gacha_reveal_state.h"
+#include "views/sync_status.h"
 
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -51,6 +52,7 @@ Notices notices()
 struct DrawFixture
 {
     StoreFixture f;
+    SyncStatus status { f.app->outbox };
     RecordingRandom random;
 
     DrawFixture(const QStringList &pool, qint64 points)
@@ -70,7 +72,12 @@ struct DrawFixture
         NoticeQueue::instance().clear();
     }
 
-    void draw(int price, bool isTen) { QCoro::waitFor(GachaHandler::_handleGacha(f.rewards, f.todos, price, isTen)); }
+    /// Draws, and lets the journal hand what it recorded to the backend.
+    void draw(int price, bool isTen)
+    {
+        QCoro::waitFor(GachaHandler::_handleGacha(f.rewards, f.todos, price, isTen));
+        QVERIFY(f.sendChanges());
+    }
 
     QList<QByteArray> bodies(const QString &method, const QString &path) const
     {
@@ -233,38 +240,45 @@ private Q_SLOTS:
             QCOMPARE(x.f.todos->points(), 777); // the backend's new balance
     }
 
-    // The payment must go through before anything is drawn; a refusal draws and creates nothing.
-    void refusedPaymentDrawsNothing_data()
+    // A draw is recorded whole before it shows: the backend's refusal of the payment takes it all
+    // back; a backend out of reach keeps it for later.
+    void aDrawTheBackendRefusesIsTakenBackWhole()
+    {
+        DrawFixture x({ u"奶茶"_s, u"电影"_s }, 90000);
+        // The backend's state, to take the draw back to.
+        x.f.backend.respond(u"GET"_s, u"/FocusItem/getmydataV2"_s, 200,
+            snapshotJson("[]", 0, "[]", R"([{"id":1,"rewards":["奶茶","电影"]}])").replace("1250", "90000"));
+        QCoro::waitFor(x.f.todos->fetchAllTodos());
+        x.f.backend.respond(u"POST"_s, u"/Reward/points/deduct"_s, 400, R"({"error":"Insufficient points"})");
+        LogCapture log;
+        x.draw(50, true);
+        QCOMPARE(x.deductions().size(), 1);
+        QCOMPARE(x.created(), QStringList()); // never asked for
+        QCOMPARE(x.f.todos->points(), 90000);
+        QVERIFY(x.f.rewards->rewardItems().isEmpty());
+        QCOMPARE(notices(), (Notices { { u"积分不足"_s, u"这次抽奖没有成功，积分和奖励都已退回"_s, u"error"_s } }));
+        QCOMPARE(log.count(u"Error deducting points: Exception: Insufficient points"_s), 1);
+    }
+
+    void aDrawWaitsForABackendOutOfReach_data()
     {
         QTest::addColumn<int>("status");
-        QTest::addColumn<QStringList>("notice");
-        QTest::addColumn<QString>("logLine");
-        QTest::newRow("400: short of points on the backend")
-            << 400 << QStringList { u"积分不足"_s, u"你需要 500 积分"_s }
-            << u"Error deducting points: Exception: Insufficient points"_s;
-        QTest::newRow("500") << 500 << QStringList { u"提示"_s, u"抽奖失败，请稍后重试"_s }
-                             << u"Error deducting points: Exception: Failed to deduct points"_s;
-        QTest::newRow("no connection") << 0 << QStringList { u"提示"_s, u"抽奖失败，请稍后重试"_s }
-                                       << u"Error deducting points: "_s;
+        QTest::newRow("500") << 500;
+        QTest::newRow("no connection") << 0;
     }
-    void refusedPaymentDrawsNothing()
+    void aDrawWaitsForABackendOutOfReach()
     {
         QFETCH(int, status);
-        QFETCH(QStringList, notice);
-        QFETCH(QString, logLine);
         DrawFixture x({ u"奶茶"_s, u"电影"_s }, 90000);
         x.f.backend.respond(u"POST"_s, u"/Reward/points/deduct"_s, status, "123456");
         if (status == 0)
             GlobalConfig::instance().setBackendUrl(u"http://127.0.0.1:1"_s);
-        LogCapture log;
         x.draw(50, true);
-        QCOMPARE(x.deductions().size(), status ? 1 : 0);
-        QCOMPARE(notices(), (Notices { notice + QStringList { u"error"_s } }));
-        QVERIFY(x.random.bounds.isEmpty()); // nothing drawn
-        settle();
-        QCOMPARE(x.created(), QStringList());
-        QCOMPARE(x.f.todos->points(), 90000);
-        QCOMPARE(log.count(logLine), 1);
+        QCOMPARE(x.f.todos->points(), 40000);
+        QCOMPARE(x.f.rewards->rewardItems().size(), 10);
+        QCOMPARE(x.created(), QStringList()); // behind the payment
+        QCOMPARE(x.f.app->outbox->pending().size(), 11);
+        QCOMPARE(notices(), Notices {});
     }
 
     void drawsUseTheInjectedRandomSourceAndCreateInDrawOrder()
@@ -297,10 +311,10 @@ private Q_SLOTS:
 
         x.f.todos->setPoints(100000);
         x.f.backend.respond(u"POST"_s, u"/Reward/points/deduct"_s, 200, "95000", 200);
+        // No window here, so no reveal holds the panel: the draw is recorded and over at once.
         panel.drawSingle();
-        QVERIFY(panel.drawing());
-        panel.drawTen();
-        QTRY_VERIFY(!panel.drawing());
+        QVERIFY(!panel.drawing());
+        QVERIFY(x.f.sendChanges());
         QCOMPARE(x.deductions(), QList<QByteArray> { "5000" });
         QTRY_COMPARE(x.created().size(), 1);
     }

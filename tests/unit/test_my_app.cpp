@@ -20,7 +20,17 @@ using namespace quendra::test;
 
 namespace {
 const QString kFetchLine = u"fetchAllTodos took"_s;
+
+/// The preferences as a run of owner's left them, with accountName signed in last.
+void cacheAccount(FakePreferences &prefs, const QString &owner, const QString &accountName)
+{
+    prefs.values.insert(u"todo_data"_s,
+        uR"({"user":{"id":7,"name":"%1","points":0,"tips":[],"createTime":"2024-05-01T01:00:00","focusItemId":0,"lastFocusTime":"2024-05-01T01:00:00"},"items":[{"id":1,"name":"读书"}],"todoTemplates":[],)"
+        uR"("rewardItems":[],"rewardPools":[],"time":"2024-05-01T01:00:00"})"_s.arg(owner));
+    prefs.values.insert(u"todo_data_owner"_s, owner);
+    prefs.values.insert(u"account_name"_s, accountName);
 }
+} // namespace
 
 class TestMyApp : public QObject
 {
@@ -63,7 +73,7 @@ private Q_SLOTS:
         QFETCH(bool, tokenStored);
         QFETCH(bool, homeAfterwards);
         FakePreferences prefs;
-        prefs.values.insert(u"todo_data"_s, u"{}"_s);
+        cacheAccount(prefs, u"amy"_s, u"amy"_s);
         PlatformRegistry::instance().registerService(channel::preferences, &prefs);
         if (tokenStored)
             m_credentials->entries.insert(u"token"_s, u"tok"_s);
@@ -79,6 +89,23 @@ private Q_SLOTS:
         QCOMPARE(app->showHome(), homeAfterwards);
         m_window->drawFrame();
         QTRY_COMPARE(log.count(kFetchLine), homeAfterwards ? 1 : 0);
+        // Whoever signs in next must not see the cached account's tasks.
+        QCOMPARE(StoreRegistry::instance().find<TodoController>()->todos().isEmpty(), !homeAfterwards);
+    }
+
+    void onlyTheCacheOfTheTokensAccountShows()
+    {
+        FakePreferences prefs;
+        cacheAccount(prefs, u"amy"_s, u"bo"_s); // bo signed in last, amy's copy was never replaced
+        PlatformRegistry::instance().registerService(channel::preferences, &prefs);
+        m_credentials->entries.insert(u"token"_s, u"bo-tok"_s);
+        m_credentials->holdReads = true;
+        auto app = startApp();
+        QVERIFY(!app->showHome());
+        m_window->drawFrame();
+        QTest::qWait(0);
+        QVERIFY(StoreRegistry::instance().find<TodoController>()->todos().isEmpty());
+        m_credentials->releaseReads();
     }
 
     void withoutACachedAccountTheSignInScreenNeedsNoKeyring()

@@ -211,6 +211,7 @@ private Q_SLOTS:
         x.coach->choose(0); // a second tap while it is created adds nothing
         QTRY_COMPARE(x.coach->pageName(), QuestionPageState::typeView.toString());
 
+        QVERIFY(x.f->sendChanges());
         QCOMPARE(x.requests(u"POST"_s, u"/FocusItem/list"_s), 1);
         const QJsonArray sent = QJsonDocument::fromJson(x.lastBody(u"POST"_s, u"/FocusItem/list"_s)).array();
         QCOMPARE(sent.size(), 1);
@@ -224,11 +225,11 @@ private Q_SLOTS:
         QCOMPARE(x.coach->questionText(), u"你拖延的任务是\n"_s + name + u"\n你为什么会拖延这个任务呢？"_s);
     }
 
-    void aFailedCreationStaysWithTheTypedName()
+    void aTaskThatCannotBeKeptStaysWithTheTypedName()
     {
         CoachFixture x;
         const NoticeWatch notices;
-        x.f->backend.respond(u"POST"_s, u"/FocusItem/list"_s, 500);
+        x.f->app->outbox->setAccount({}); // nobody to keep it for
         x.take(u"不，我拖延的事项不在列表中"_s);
         x.coach->setNewTaskName(u"写周报"_s);
         x.take(u"确定"_s);
@@ -358,8 +359,7 @@ private Q_SLOTS:
         x.coach = std::make_unique<QuestionPageState>(x.f->todos);
         x.take(u"不，我拖延的事项不在列表中"_s);
         x.coach->setNewTaskName(u"写周报"_s);
-        x.take(u"确定"_s);
-        QVERIFY(x.coach->creating());
+        x.take(u"确定"_s); // recorded at once, before the screen closes
         x.coach.reset();
         QTRY_COMPARE(x.f->todos->todos().size(), 6);
         QCOMPARE(x.requests(u"POST"_s, u"/FocusItem/setfocus"_s), 0);

@@ -13,6 +13,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -136,17 +137,71 @@ private Q_SLOTS:
         QVERIFY(f.backend.requests().isEmpty());
     }
 
-    void aRefusedSaveChangesNothing()
+    void aRefusedSaveIsTakenBack()
     {
         StoreFixture f;
-        f.rewards->setRewardPool(poolOf({ u"奶茶"_s }));
-        f.backend.respond(u"POST"_s, u"/Reward/pool"_s, 500);
+        f.backend.respond(u"GET"_s, u"/FocusItem/getmydataV2"_s, 200,
+            snapshotJson("[]", 0, "[]", R"([{"id":1,"rewards":["奶茶"]}])"));
+        QCoro::waitFor(f.todos->fetchAllTodos());
+        f.backend.respond(u"POST"_s, u"/Reward/pool"_s, 400);
         RewardPoolState state;
         state.setRewardStore(f.rewards);
         state._removeRewardCompletely(u"奶茶"_s);
-        QTRY_COMPARE(savedPools(f).size(), 1);
-        settle();
+        QVERIFY(state.empty()); // at once
+        QVERIFY(f.sendChanges());
+        QCOMPARE(savedPools(f).size(), 1);
         QCOMPARE(column(*state.entries(), "text"), QStringList { u"奶茶"_s });
+    }
+
+    // Lines are added as typed and measured so; the pool holds at most 1000 entries.
+    void inputOverTheCapsIsSaidAndNotAdded_data()
+    {
+        QTest::addColumn<int>("held");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("error");
+        const QString tooMany = u"奖励太多（最多 1000 个）"_s;
+        QTest::newRow("a reward of 1000") << 0 << QString(1000, u'奖') << QString();
+        QTest::newRow("a reward of 1001") << 0 << u"奶茶\n"_s + QString(1001, u'奖') << u"奖励太长（最多 1000 字）"_s;
+        QTest::newRow("1000 with its indent") << 0 << u"  "_s + QString(999, u'奖') << u"奖励太长（最多 1000 字）"_s;
+        QTest::newRow("filling the pool to 1000") << 998 << u"奶茶\n\n电影"_s << QString();
+        QTest::newRow("one past 1000") << 999 << u"奶茶\n电影"_s << tooMany;
+        QTest::newRow("a full pool, blank input: quiet") << 1000 << u" \n"_s << QString();
+    }
+    void inputOverTheCapsIsSaidAndNotAdded()
+    {
+        QFETCH(int, held);
+        QFETCH(QString, input);
+        QFETCH(QString, error);
+        StoreFixture f;
+        f.rewards->setRewardPool(poolOf(QList<QString>(held, u"游戏"_s)));
+        f.backend.respond(u"POST"_s, u"/Reward/pool"_s, 200);
+        RewardPoolState state;
+        state.setRewardStore(f.rewards);
+        state.setRewardInput(input);
+        QCOMPARE(state.rewardInputError(), error);
+        const bool blank = input.trimmed().isEmpty();
+        QCOMPARE(state.addRewards(), error.isEmpty() && !blank);
+        QVERIFY(f.sendChanges());
+        QCOMPARE(savedPools(f).size(), error.isEmpty() && !blank ? 1 : 0);
+        QCOMPARE(state.rewardInput(), error.isEmpty() && !blank ? QString() : input); // kept to be fixed
+    }
+
+    void aFullPoolTakesNoMoreCopies()
+    {
+        StoreFixture f;
+        f.rewards->setRewardPool(poolOf(QList<QString>(999, u"游戏"_s)));
+        f.backend.respond(u"POST"_s, u"/Reward/pool"_s, 200, poolJson(QList<QString>(1000, u"游戏"_s)));
+        RewardPoolState state;
+        state.setRewardStore(f.rewards);
+        QSignalSpy errorChanged(&state, &RewardPoolState::rewardInputErrorChanged);
+        QVERIFY(!state.full());
+        state._increaseWeight(u"游戏"_s);
+        QTRY_VERIFY(state.full()); // the 1000th copy
+        QVERIFY(errorChanged.count() > 0);
+        state._increaseWeight(u"游戏"_s);
+        QVERIFY(f.sendChanges());
+        QCOMPARE(savedPools(f).size(), 1);
+        QCOMPARE(f.rewards->poolRewards().size(), 1000);
     }
 
     // Rows: most frequent first (ties in pool order), with count, one-decimal chance and grade.
@@ -289,6 +344,7 @@ private Q_SLOTS:
 
         state.useReward(0, card); // before the first deletion is confirmed
         QTRY_COMPARE(column(*state.groups(), "label"), QStringList { u"电影 x1"_s });
+        QVERIFY(f.sendChanges());
         QStringList deleted;
         for (const FakeBackend::Request &r : f.backend.requests()) {
             if (r.method == u"DELETE"_s)
@@ -297,7 +353,7 @@ private Q_SLOTS:
         QCOMPARE(deleted, (QStringList { u"/Reward/3"_s, u"/Reward/5"_s }));
     }
 
-    void aFailedDeletionKeepsTheItemForAnotherTry()
+    void aUsedRewardGoesAtOnceAndItsDeletionWaitsForTheBackend()
     {
         StoreFixture f;
         FakeAudioService audio;
@@ -307,12 +363,15 @@ private Q_SLOTS:
         InventoryState state;
         state.setRewardStore(f.rewards);
         state.useReward(0, nullptr);
-        QTRY_COMPARE(f.backend.requests().size(), 1);
-        settle();
-        QCOMPARE(column(*state.groups(), "label"), QStringList { u"奶茶 x1"_s });
+        QVERIFY(state.empty());
+        QVERIFY(f.sendChanges());
+        QCOMPARE(f.backend.requests().size(), 1);
+        QCOMPARE(f.app->outbox->pending().size(), 1);
         f.backend.respond(u"DELETE"_s, u"/Reward/3"_s, 204);
-        state.useReward(0, nullptr);
-        QTRY_VERIFY(state.empty());
+        f.clock.advance(ChangeSender::kFirstBackoffMs);
+        QVERIFY(f.sendChanges());
+        QVERIFY(f.app->outbox->pending().isEmpty());
+        QCOMPARE(f.backend.requests().size(), 2);
     }
 };
 

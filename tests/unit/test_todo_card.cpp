@@ -164,6 +164,7 @@ private Q_SLOTS:
         // Mark as not completed: waits for the store; the list then holds the open record.
         QVERIFY(QCoro::waitFor(TodoCard::instance().toggleTodoCompletion(t)));
         QVERIFY(!f.todos->findById(4)->isCompleted());
+        QVERIFY(f.sendChanges());
         QVERIFY(bodyOf(f.backend.last())[u"completeTime"_s].isNull());
         QVERIFY(bodyOf(f.backend.last())[u"startTime"_s].isNull());
 
@@ -204,7 +205,7 @@ private Q_SLOTS:
         QCOMPARE(f.todos->todos().size(), 1);
     }
 
-    void aRefusedDeletionKeepsTheTask()
+    void aDeletionTheBackendCannotTakeYetStillShows()
     {
         StoreFixture f;
         TodoCard::instance().setStores(f.todos, f.templates);
@@ -212,9 +213,10 @@ private Q_SLOTS:
         const TodoPtr t = fullTask();
         f.todos->todosModel()->replaceAll({ t });
         TodoCard::instance().deleteTodo(todoHandle(t));
-        QTRY_COMPARE(f.backend.requests().size(), 1);
-        QTest::qWait(20);
-        QCOMPARE(f.todos->todos().size(), 1);
+        QVERIFY(f.todos->todos().isEmpty());
+        QVERIFY(f.sendChanges());
+        QCOMPARE(f.backend.requests().size(), 1);
+        QCOMPARE(f.app->outbox->pending().size(), 1); // tried again later
     }
 };
 

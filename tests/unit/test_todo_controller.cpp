@@ -237,23 +237,40 @@ private Q_SLOTS:
         }
     }
 
-    void createAppendsInResponseOrder()
+    void createShowsAtOnceAndTakesTheBackendsIds()
     {
         StoreFixture f;
-        f.backend.respond(u"POST"_s, u"/FocusItem/list"_s, 200, R"([{"name":"b","id":21},{"name":"a","id":20}])");
+        f.signIn();
+        f.backend.respond(u"POST"_s, u"/FocusItem/list"_s, 200, R"([{"name":"a","id":20},{"name":"b","id":21}])");
         auto a = std::make_shared<Todo>();
         a->name = u"a"_s;
-        QVERIFY(QCoro::waitFor(f.todos->createTodo({ a })));
-        QCOMPARE(f.backend.last().body.left(20), R"([{"name":"a","id":nu)");
-        QCOMPARE(f.todos->todos().size(), 2);
-        QCOMPARE(f.todos->todos()[0]->id, 21);
-        const auto created = QCoro::waitFor(f.todos->createTodoAndReturn({ a }));
+        auto b = std::make_shared<Todo>();
+        b->name = u"b"_s;
+        const auto created = QCoro::waitFor(f.todos->createTodoAndReturn({ a, b }));
         QCOMPARE(created->size(), 2);
+        QCOMPARE(f.todos->todos(), TodoList({ a, b })); // before the backend answers
+        QVERIFY(isLocalId(*a->id));
+        QVERIFY(f.sendChanges());
+        QCOMPARE(f.backend.last().body.left(20), R"([{"name":"a","id":nu)");
+        QCOMPARE(a->id, 20);
+        QCOMPARE(b->id, 21);
+        QCOMPARE(f.todos->todos(), TodoList({ a, b }));
+    }
+
+    void withoutAnAccountNothingIsRecorded()
+    {
+        StoreFixture f;
+        f.app->outbox->setAccount({});
+        auto a = std::make_shared<Todo>();
+        a->name = u"a"_s;
+        QVERIFY(!QCoro::waitFor(f.todos->createTodo({ a })));
+        QVERIFY(f.todos->todos().isEmpty());
     }
 
     void updateReplacesTheTaskByIdAndRefreshes()
     {
         StoreFixture f;
+        f.signIn();
         auto stored = std::make_shared<Todo>();
         stored->id = 5;
         f.todos->todosModel()->replaceAll({ stored });
@@ -272,46 +289,59 @@ private Q_SLOTS:
         auto stranger = std::make_shared<Todo>();
         stranger->id = 6;
         QVERIFY(QCoro::waitFor(f.todos->updateTodo(stranger)));
+        QVERIFY(f.sendChanges());
         QCOMPARE(f.todos->todos().size(), 1);
         QCOMPARE(changed.count(), 3);
+        QCOMPARE(f.backend.last().path, u"/FocusItem/6"_s);
     }
 
     void deletingTheFocusTaskClearsFocus()
     {
         StoreFixture f;
+        f.signIn();
         f.backend.respond(u"GET"_s, u"/FocusItem/getmydataV2"_s, 200, snapshotJson(kThreeTasks, 1));
         QCoro::waitFor(f.todos->fetchAllTodos());
         f.backend.respond(u"DELETE"_s, u"/FocusItem/1"_s, 204);
         QVERIFY(QCoro::waitFor(f.todos->deleteTodo(1)));
         QCOMPARE(f.todos->todos().size(), 2);
         QVERIFY(!f.todos->hasFocusTodo());
+        QVERIFY(f.sendChanges());
+        QCOMPARE(f.backend.last().path, u"/FocusItem/1"_s);
 
-        f.backend.respond(u"DELETE"_s, u"/FocusItem/3"_s, 500);
-        QVERIFY(!QCoro::waitFor(f.todos->deleteTodo(3)));
+        // A deletion the backend refuses brings the task back.
+        f.backend.respond(u"DELETE"_s, u"/FocusItem/3"_s, 404);
+        QVERIFY(QCoro::waitFor(f.todos->deleteTodo(3)));
+        QCOMPARE(f.todos->todos().size(), 1);
+        QVERIFY(f.sendChanges());
         QCOMPARE(f.todos->todos().size(), 2);
+        QVERIFY(f.todos->findById(3));
     }
 
     void setFocusStampsStartTimeOnTheBackendClock()
     {
         StoreFixture f;
+        f.signIn();
         f.backend.respond(u"GET"_s, u"/FocusItem/getmydataV2"_s, 200, snapshotJson(kThreeTasks, 0));
         QCoro::waitFor(f.todos->fetchAllTodos());
         f.backend.respond(u"POST"_s, u"/FocusItem/setfocus"_s, 200);
 
         QVERIFY(QCoro::waitFor(f.todos->setFocusTodo(3)));
-        QCOMPARE(f.backend.last().body, "3");
         QCOMPARE(f.todos->focusTodoId(), 3);
         QCOMPARE(f.todos->focusTodo()->startTime->toIso8601String(), u"2024-05-01T01:00:00.000"_s);
+        QVERIFY(f.sendChanges());
+        QCOMPARE(f.backend.last().body, "3");
 
         QVERIFY(QCoro::waitFor(f.todos->setFocusTodo(-1)));
-        QCOMPARE(f.backend.last().body, "-1");
         QVERIFY(!f.todos->hasFocusTodo());
+        QVERIFY(f.sendChanges());
+        QCOMPARE(f.backend.last().body, "-1");
 
-        // A refused request keeps the focus chosen locally.
-        f.backend.respond(u"POST"_s, u"/FocusItem/setfocus"_s, 500);
-        QVERIFY(!QCoro::waitFor(f.todos->setFocusTodo(1)));
+        // A refused choice is taken back: the focus is what the backend holds.
+        f.backend.respond(u"POST"_s, u"/FocusItem/setfocus"_s, 400);
+        QVERIFY(QCoro::waitFor(f.todos->setFocusTodo(1)));
         QCOMPARE(f.todos->focusTodoId(), 1);
-        QVERIFY(!f.todos->focusTodo()->startTime);
+        QVERIFY(f.sendChanges());
+        QVERIFY(!f.todos->hasFocusTodo());
     }
 
     void groupsByLocalDateNewestFirst()

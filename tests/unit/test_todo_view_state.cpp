@@ -265,6 +265,34 @@ private Q_SLOTS:
         QTRY_COMPARE(d.lastSavedSteps(), expected);
     }
 
+    // The editor's lines become the task's only steps, trimmed, blank ones dropped.
+    void editorLimits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("error");
+        const QString longStep = u"步骤太长（最多 1000 字）"_s;
+        QTest::newRow("a step of 1000") << u"买菜\n"_s + QString(1000, u's') << QString();
+        QTest::newRow("a step of 1001") << u"买菜\n"_s + QString(1001, u's') << longStep;
+        QTest::newRow("1000 once trimmed") << u"\t"_s + QString(1000, u's') + u"  "_s << QString();
+        QTest::newRow("emoji count two units each") << u"🧹"_s.repeated(500) << QString();
+        QTest::newRow("501 emoji") << u"🧹"_s.repeated(501) << longStep;
+        QTest::newRow("1000 steps among blank lines") << u"s\n\n  \n"_s.repeated(1000) << QString();
+        QTest::newRow("1001 steps") << u"s\n"_s.repeated(1001) << u"步骤太多（最多 1000 个）"_s;
+    }
+    void editorLimits()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, error);
+        QCOMPARE(StepListModel::editorError(text), error);
+        DetailFixture d(steps({ { u"买菜", true } }));
+        auto state = d.open();
+        state->applyEditorText(text);
+        QVERIFY(d.f.sendChanges());
+        QCOMPARE(d.requests(u"PUT"_s, u"/FocusItem/1"_s).size(), error.isEmpty() ? 1 : 0);
+        if (!error.isEmpty()) // the steps stay as they were
+            QCOMPARE(texts(state->steps()), QStringList { u"买菜"_s });
+    }
+
     void aVanishedTaskEmptiesTheScreen()
     {
         DetailFixture d(steps({ { u"a", false } }));

@@ -5,7 +5,9 @@
 #include "net/backend_api.h"
 #include "platform/credential_store.h"
 #include "platform/platform_registry.h"
+#include "platform/preferences_service.h"
 #include "store_registry.h"
+#include "sync/change_outbox.h"
 
 #include <QPointer>
 
@@ -16,6 +18,13 @@ namespace quendra {
 namespace {
 
 const auto kTokenKey = u"token"_s;
+// Who the stored token belongs to: the cache and the journal are shown only for that account.
+const auto kAccountKey = u"account_name"_s;
+
+PreferencesService *preferences()
+{
+    return PlatformRegistry::instance().lookup<PreferencesService>(channel::preferences);
+}
 
 CredentialStore *credentials()
 {
@@ -42,6 +51,10 @@ AuthController *AuthController::create(QQmlEngine *, QJSEngine *)
 
 void AuthController::onInit()
 {
+    // The account whose cache shows while the keyring is asked: changes made meanwhile are kept
+    // for it.
+    if (PreferencesService *prefs = preferences())
+        setAccountName(prefs->getString(kAccountKey).value_or(QString()));
     checkLoginStatus();
 }
 
@@ -60,6 +73,8 @@ QCoro::Task<> AuthController::checkLoginStatus()
     if (stored && !m_isLoggedIn) {
         setToken(*stored);
         setLoggedIn(true);
+    } else if (!m_isLoggedIn) {
+        setAccountName(QString());
     }
     setStoredTokenRead();
 }
@@ -85,7 +100,9 @@ QCoro::Task<bool> AuthController::login(QString name, QString password)
         co_return false;
     }
     // Known before the gate opens, so the cache of another account is never shown.
-    m_accountName = name;
+    setAccountName(name);
+    if (PreferencesService *prefs = preferences())
+        prefs->setValue(kAccountKey, name);
     setToken(*result);
     setLoggedIn(true);
     if (CredentialStore *store = credentials())
@@ -111,7 +128,9 @@ QCoro::Task<> AuthController::logout()
     // signed in here, and the token no longer opens the account anywhere else either.
     if (!m_token.isEmpty())
         BackendClient::instance().call(api::logout);
-    m_accountName.clear();
+    setAccountName(QString());
+    if (PreferencesService *prefs = preferences())
+        prefs->remove(kAccountKey);
     setToken(QString());
     setLoggedIn(false);
     if (CredentialStore *store = credentials())
@@ -123,18 +142,36 @@ QCoro::Task<> AuthController::logout()
 QCoro::Task<bool> AuthController::updateUserDescription(QString text)
 {
     setLastErrorWasNetwork(false);
-    QPointer<AuthController> self(this);
     JsonWriter w;
     w.value(text);
-    auto request = BackendClient::instance().call(api::updateUserDescription, { .body = w.take() });
-    const auto result = co_await request;
-    if (!result) {
-        if (self)
-            setLastErrorWasNetwork(result.isNetworkFailure());
+    JournalEntry entry;
+    entry.op = JournalOp::updateUserDescription;
+    entry.body = w.take();
+    if (!m_outbox || !m_outbox->recordUpdate(entry))
         co_return false;
+    std::optional<User> user = GlobalConfig::instance().currentUser();
+    if (user) {
+        user->description = text;
+        GlobalConfig::instance().setCurrentUser(user);
     }
-    GlobalConfig::instance().setCurrentUser(*result);
     co_return true;
+}
+
+void AuthController::adoptAccountName(const QString &name)
+{
+    if (m_accountName.isEmpty() && m_isLoggedIn && !name.isEmpty()) {
+        setAccountName(name);
+        if (PreferencesService *prefs = preferences())
+            prefs->setValue(kAccountKey, name);
+    }
+}
+
+void AuthController::setAccountName(const QString &name)
+{
+    if (m_accountName == name)
+        return;
+    m_accountName = name;
+    Q_EMIT accountNameChanged();
 }
 
 void AuthController::setToken(const QString &token)

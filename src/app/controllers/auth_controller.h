@@ -1,7 +1,10 @@
 #pragma once
 
+#include "sync/change_outbox.h"
+
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
@@ -34,8 +37,14 @@ public:
     /// way, or made moot by a sign-in. Requests that carry the token wait for it.
     bool storedTokenRead() const { return m_storedTokenRead; }
     QString token() const { return m_token; }
-    /// The name this run signed in with; empty when the token came from the keyring.
+    /// The name of the signed-in account: the one signed in with, kept in the preferences for the
+    /// next start; empty while nobody is signed in.
     QString accountName() const { return m_accountName; }
+    /// Learns the account's name from its snapshot where the preferences did not know it (an
+    /// account signed in before the name was kept).
+    void adoptAccountName(const QString &name);
+    /// Where the self-description change is recorded.
+    void setOutbox(ChangeOutbox *outbox) { m_outbox = outbox; }
     /// Whether the last sign-in, registration or description update failed for want of an
     /// answer (no connection) rather than being refused.
     bool lastErrorWasNetwork() const { return m_lastErrorWasNetwork; }
@@ -54,13 +63,16 @@ Q_SIGNALS:
     /// Sign-out finished: the other stores forget the account, then the navigation returns to
     /// the sign-in screen.
     void loggedOut();
+    void accountNameChanged();
 
 private:
     void setToken(const QString &token);
     void setLoggedIn(bool loggedIn);
     void setLastErrorWasNetwork(bool network);
     void setStoredTokenRead();
+    void setAccountName(const QString &name);
 
+    QPointer<ChangeOutbox> m_outbox;
     bool m_isLoggedIn = false;
     bool m_lastErrorWasNetwork = false;
     bool m_storedTokenRead = false;

@@ -1,13 +1,18 @@
 #pragma once
 
+#include "controllers/snapshot_sync.h"
 #include "models/reward_item_list_model.h"
 #include "my_data_response.h"
 #include "reward_pool.h"
+#include "sync/change_outbox.h"
+#include "sync/journal_entry.h"
 #include "tip.h"
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <optional>
 
 class QQmlEngine;
@@ -44,15 +49,25 @@ public:
     /// Forgets the inventory and the pool (sign-out).
     void clearAccount();
 
-    /// The new balance, or 0 on failure. The caller sets TodoController::points from it.
-    QCoro::Task<qint64> addPoints(qint64 points);
-    /// The new balance (also announced by pointsDeducted). Throws BackendError on failure;
-    /// a refusal for want of points carries the message "Exception: Insufficient points".
+    /// Where every change is recorded before it shows, and what whole-list writes change from.
+    void setOutbox(ChangeOutbox *outbox, SnapshotSync *sync);
+    /// Where the balance is read (TodoController::points, wired by the application).
+    void setBalanceSource(std::function<qint64()> balance) { m_balance = std::move(balance); }
+
+    // Changes: each is recorded in the change journal, shows at once and reaches the backend in
+    // order. The balance is TodoController::points; the caller moves it.
+    /// False when the payout could not be recorded.
+    bool addPoints(qint64 points);
+    /// The new balance (also announced by pointsDeducted). Throws BackendError when the balance
+    /// is short ("Exception: Insufficient points", status 400) or nothing could be recorded.
     QCoro::Task<qint64> deductPoints(qint64 points);
+    /// A draw: the deduction and every won reward recorded together before anything shows, so
+    /// quitting halfway loses nothing that was paid for. Throws like deductPoints.
+    qint64 recordDraw(qint64 points, const QStringList &rewards);
     QCoro::Task<> createRewardItem(QString text);
     QCoro::Task<> deleteRewardItem(qint64 id);
     QCoro::Task<> createOrUpdateRewardPool(QStringList texts);
-    /// The tips as stored by the backend, or an empty list on failure.
+    /// The tips as they are now (they show at once and go to the backend in order).
     QCoro::Task<QList<Tip>> setTips(QList<Tip> tips);
 
 Q_SIGNALS:
@@ -61,6 +76,11 @@ Q_SIGNALS:
     void pointsDeducted(qint64 balance);
 
 private:
+    QList<JournalEntry> _drawEntries(qint64 points, const QStringList &rewards);
+
+    QPointer<ChangeOutbox> m_outbox;
+    QPointer<SnapshotSync> m_sync;
+    std::function<qint64()> m_balance;
     RewardItemListModel m_rewardItems;
     std::optional<RewardPool> m_rewardPool;
 };

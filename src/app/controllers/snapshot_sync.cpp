@@ -3,6 +3,7 @@
 #include "auth_controller.h"
 #include "global_config.h"
 #include "json_reader.h"
+#include "json_writer.h"
 #include "log.h"
 #include "net/backend_api.h"
 #include "notices/neo_snackbar.h"
@@ -10,9 +11,14 @@
 #include "platform/platform_registry.h"
 #include "platform/preferences_service.h"
 #include "reward_controller.h"
+#include "sync/account_replay.h"
+#include "sync/change_journal.h"
+#include "sync/change_outbox.h"
+#include "sync/change_sender.h"
 #include "todo_controller.h"
 #include "todo_template_controller.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 
 using namespace Qt::StringLiterals;
@@ -22,22 +28,67 @@ namespace quendra {
 namespace {
 
 const auto kCacheKey = u"todo_data"_s;
+// The cached snapshot's user, readable at start without reading the snapshot.
+const auto kCacheOwnerKey = u"todo_data_owner"_s;
+// Beside the snapshot in the cache: the newest confirmed change it holds, and whose it is.
+const auto kCacheSeqField = "journalSeq"_L1;
+const auto kCacheAccountField = "journalAccount"_L1;
 
 PreferencesService *preferences()
 {
     return PlatformRegistry::instance().lookup<PreferencesService>(channel::preferences);
 }
 
+bool answerCounts(JournalOp op)
+{
+    switch (op) {
+    case JournalOp::createTodos:
+    case JournalOp::addPoints:
+    case JournalOp::deductPoints:
+    case JournalOp::createRewardItem:
+    case JournalOp::setRewardPool:
+    case JournalOp::setTips:
+    case JournalOp::addTemplate:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<QJsonObject> cachedDocument()
+{
+    PreferencesService *prefs = preferences();
+    const std::optional<QString> text = prefs ? prefs->getString(kCacheKey) : std::nullopt;
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8());
+    return doc.isObject() ? std::optional<QJsonObject>(doc.object()) : std::nullopt;
+}
+
 } // namespace
 
 SnapshotSync::SnapshotSync(AuthController *auth, TodoController *todos, RewardController *rewards,
-    TodoTemplateController *templates, QObject *parent)
+    TodoTemplateController *templates, ChangeOutbox *outbox, QObject *parent)
     : QObject(parent)
     , m_auth(auth)
     , m_todos(todos)
     , m_rewards(rewards)
     , m_templates(templates)
-{ }
+    , m_outbox(outbox)
+    , m_saveTimer(Clock::instance().createTimer(this))
+{
+    connect(m_saveTimer, &Timer::timeout, this, [this] { _saveBase(); });
+    if (m_outbox) {
+        connect(m_outbox, &ChangeOutbox::landed, this, &SnapshotSync::_onLanded);
+        connect(m_outbox, &ChangeOutbox::rolledBack, this, [this] { _rebuild(); });
+        connect(m_outbox, &ChangeOutbox::reinstated, this, [this] { _rebuild(); });
+    }
+}
+
+QString SnapshotSync::_account() const
+{
+    return m_outbox ? m_outbox->account() : QString();
+}
 
 QCoro::Task<> SnapshotSync::fetchAllTodos()
 {
@@ -45,18 +96,44 @@ QCoro::Task<> SnapshotSync::fetchAllTodos()
     QPointer<SnapshotSync> self(this);
     auto &client = BackendClient::instance();
     const quint64 session = client.session();
+    // The snapshot then shows exactly the changes the backend had: none goes out meanwhile.
+    const QPointer<ChangeSender> sender = m_outbox ? m_outbox->sender() : nullptr;
+    bool paused = false;
+    const auto resume = [&] {
+        if (paused && sender)
+            sender->resume();
+        paused = false;
+    };
     try {
+        if (sender) {
+            paused = true;
+            auto pausing = sender->pause();
+            co_await pausing;
+        }
         std::optional<MyDataResponse> data = co_await getMyData();
+        qint64 confirmedSeq = 0;
+        if (self && m_outbox && m_outbox->journal()) {
+            for (const JournalEntry &e : m_outbox->journal()->entries(_account())) {
+                if (e.state == JournalEntry::State::confirmed)
+                    confirmedSeq = std::max(confirmedSeq, e.seq);
+            }
+        }
+        resume();
         if (!client.isCurrent(session)) {
             // Sent for an account that is gone: nothing of it may reach the cache or a store.
         } else if (!data) {
             showNeoSnack(u"提示"_s, u"网络连接失败"_s, true);
         } else if (self) {
-            co_await _saveToLocalStorage(*data);
+            if (m_auth && data->user)
+                m_auth->adoptAccountName(data->user->name);
+            m_base = std::move(*data);
+            m_baseSeq = std::max(m_baseSeq, confirmedSeq);
+            co_await _saveBase();
             if (self && client.isCurrent(session))
-                apply(*data);
+                _rebuild();
         }
     } catch (const std::exception &error) {
+        resume();
         logLine(u"Error fetching todos: "_s + QString::fromUtf8(error.what()));
     }
     logLine(u"fetchAllTodos took %1ms"_s.arg(Clock::instance().monotonicMs() - started));
@@ -74,16 +151,42 @@ QCoro::Task<> SnapshotSync::fetchLocal()
 {
     QPointer<SnapshotSync> self(this);
     std::optional<MyDataResponse> data = co_await _loadFromLocalStorage();
-    if (!data || !self)
+    if (!self)
         co_return;
+    if (!data) {
+        // No copy of the account here, but changes made offline are still shown.
+        if (m_outbox && !m_outbox->pending().isEmpty())
+            _rebuild();
+        co_return;
+    }
     const QString account = m_auth ? m_auth->accountName() : QString();
     if (!account.isEmpty() && (!data->user || data->user->name != account)) {
         logLine(u"Discarded the local data of another account"_s);
         clearCache();
+        if (m_outbox && !m_outbox->pending().isEmpty())
+            _rebuild();
         co_return;
     }
+    if (m_auth && data->user)
+        m_auth->adoptAccountName(data->user->name);
+    const std::optional<QJsonObject> doc = cachedDocument();
+    const bool sameJournal = doc && doc->value(kCacheAccountField).toString() == _account();
+    m_base = std::move(*data);
+    m_baseSeq = sameJournal ? qint64(doc->value(kCacheSeqField).toDouble()) : 0;
+    // Changes confirmed after the copy was written are in the server's state already.
+    if (m_outbox && m_outbox->journal()) {
+        const QString acct = _account();
+        const QPointer<ChangeJournal> journal = m_outbox->journal();
+        const auto resolve = [journal, acct](qint64 id) { return journal ? journal->resolve(acct, id) : id; };
+        for (const JournalEntry &e : journal->entries(acct)) {
+            if (e.state == JournalEntry::State::confirmed && e.seq > m_baseSeq) {
+                replay::apply(*m_base, e, resolve);
+                m_baseSeq = e.seq;
+            }
+        }
+    }
     logLine(u"fetch local success"_s);
-    apply(*data);
+    _rebuild();
     logLine(u"Loaded initial data from local storage"_s);
 }
 
@@ -98,6 +201,121 @@ void SnapshotSync::apply(const MyDataResponse &data)
         m_rewards->applySnapshot(data);
 }
 
+void SnapshotSync::applyServerState(const MyDataResponse &data)
+{
+    m_base = replay::deepCopy(data);
+    _rebuild();
+}
+
+MyDataResponse SnapshotSync::_shown() const
+{
+    MyDataResponse state = m_base ? replay::deepCopy(*m_base) : MyDataResponse::empty(Clock::instance().now());
+    if (!m_outbox)
+        return state;
+    const QPointer<ChangeOutbox> outbox = m_outbox;
+    const auto resolve = [outbox](qint64 id) { return outbox ? outbox->resolve(id) : id; };
+    for (const JournalEntry &e : m_outbox->pending())
+        replay::apply(state, e, resolve);
+    return state;
+}
+
+void SnapshotSync::_rebuild()
+{
+    apply(_shown());
+}
+
+void SnapshotSync::_onLanded(const JournalEntry &entry, const QByteArray &answer)
+{
+    if (entry.account != _account())
+        return;
+    if (!m_base)
+        m_base = MyDataResponse::empty(Clock::instance().now());
+    const QPointer<ChangeOutbox> outbox = m_outbox;
+    const auto resolve = [outbox](qint64 id) { return outbox ? outbox->resolve(id) : id; };
+    replay::apply(*m_base, entry, resolve, answerCounts(entry.op) ? &answer : nullptr);
+    m_baseSeq = std::max(m_baseSeq, entry.seq);
+
+    // What the screens show moves to the backend's ids and balance; the rest they show already.
+    for (qint64 local : entry.localIds) {
+        const qint64 server = resolve(local);
+        if (server == local)
+            continue;
+        if (entry.op == JournalOp::createTodos && m_todos)
+            m_todos->remapId(local, server);
+        else if (entry.op == JournalOp::createRewardItem && m_rewards)
+            m_rewards->rewardItemsModel()->remapId(local, server);
+        else if (entry.op == JournalOp::addTemplate && m_templates)
+            m_templates->templatesModel()->remapId(local, server);
+    }
+    if ((entry.op == JournalOp::addPoints || entry.op == JournalOp::deductPoints) && m_todos && m_base->user) {
+        qint64 balance = m_base->user->points;
+        for (const JournalEntry &e : m_outbox->pending()) {
+            const qint64 amount = e.body.trimmed().toLongLong();
+            if (e.op == JournalOp::addPoints)
+                balance += amount;
+            else if (e.op == JournalOp::deductPoints)
+                balance -= amount;
+        }
+        m_todos->setPoints(balance);
+    }
+    _saveSoon();
+}
+
+QByteArray SnapshotSync::lastWritten(JournalOp op, std::optional<qint64> target) const
+{
+    if (m_outbox) {
+        if (const std::optional<QByteArray> body = m_outbox->latestBody(op, target))
+            return *body;
+        // A task made here and not yet sent: the form it was made in.
+        if (op == JournalOp::updateTodo && target && isLocalId(*target)) {
+            for (const JournalEntry &e : m_outbox->pending()) {
+                const qsizetype at = e.op == JournalOp::createTodos ? e.localIds.indexOf(*target) : -1;
+                if (at < 0)
+                    continue;
+                const QJsonArray made = QJsonDocument::fromJson(e.body).array();
+                if (at < made.size()) {
+                    TodoPtr todo = Todo::fromJson(made.at(at).toObject());
+                    todo->id = *target;
+                    return todo->toJson();
+                }
+            }
+        }
+    }
+    if (!m_base)
+        return {};
+    switch (op) {
+    case JournalOp::updateTodo: {
+        const TodoPtr todo = target ? replay::findTodo(*m_base, *target) : nullptr;
+        return todo ? todo->toJson() : QByteArray();
+    }
+    case JournalOp::updateTemplate:
+        for (const TodoTemplate &t : m_base->todoTemplates) {
+            if (t.id == target)
+                return t.toJson();
+        }
+        return {};
+    case JournalOp::setTips:
+        return tipsToJson(m_base->user ? m_base->user->tips : QList<Tip>());
+    case JournalOp::setRewardPool: {
+        JsonWriter w;
+        w.beginObject().key(u"rewards").beginArray();
+        if (!m_base->rewardPools.isEmpty()) {
+            for (const QString &text : m_base->rewardPools.first().rewards)
+                w.value(text);
+        }
+        w.endArray().endObject();
+        return w.take();
+    }
+    case JournalOp::updateUserDescription: {
+        JsonWriter w;
+        w.value(m_base->user ? m_base->user->description : std::nullopt);
+        return w.take();
+    }
+    default:
+        return {};
+    }
+}
+
 bool SnapshotSync::hasCachedAccount()
 {
     PreferencesService *prefs = preferences();
@@ -105,10 +323,46 @@ bool SnapshotSync::hasCachedAccount()
     return text && !text->isEmpty();
 }
 
+QString SnapshotSync::cachedAccountName()
+{
+    PreferencesService *prefs = preferences();
+    return prefs ? prefs->getString(kCacheOwnerKey).value_or(QString()) : QString();
+}
+
 void SnapshotSync::clearCache()
 {
-    if (PreferencesService *prefs = preferences())
+    forgetState();
+    if (PreferencesService *prefs = preferences()) {
         prefs->remove(kCacheKey);
+        prefs->remove(kCacheOwnerKey);
+    }
+}
+
+void SnapshotSync::forgetState()
+{
+    m_base.reset();
+    m_baseSeq = 0;
+    m_saveTimer->stop();
+}
+
+void SnapshotSync::_saveSoon()
+{
+    // Restarted by every confirmation: a run of them is written once, after the last.
+    m_saveTimer->start(kCacheDelayMs);
+}
+
+QCoro::Task<> SnapshotSync::_saveBase()
+{
+    m_saveTimer->stop();
+    if (!m_base)
+        co_return;
+    const QString account = _account();
+    const qint64 seq = m_baseSeq;
+    QPointer<SnapshotSync> self(this);
+    co_await _saveToLocalStorage(*m_base);
+    // The cache holds their effect now; a crash before this line replays them from the journal.
+    if (self && m_outbox && m_outbox->journal() && !account.isEmpty())
+        m_outbox->journal()->removeConfirmedUpTo(account, seq);
 }
 
 QCoro::Task<> SnapshotSync::_saveToLocalStorage(const MyDataResponse &data)
@@ -116,8 +370,18 @@ QCoro::Task<> SnapshotSync::_saveToLocalStorage(const MyDataResponse &data)
     PreferencesService *prefs = preferences();
     if (!prefs)
         co_return;
-    const QString text = QString::fromUtf8(data.toJson());
-    const bool saved = co_await prefs->setValue(kCacheKey, text);
+    QByteArray json = data.toJson();
+    // The snapshot's own fields first; what the journal needs follows inside the same object.
+    json.chop(1);
+    JsonWriter tail;
+    tail.beginObject()
+        .field(QString(kCacheSeqField), m_baseSeq)
+        .field(QString(kCacheAccountField), _account())
+        .endObject();
+    json += ',' + tail.text().mid(1);
+    if (data.user && prefs->getString(kCacheOwnerKey) != data.user->name)
+        prefs->setValue(kCacheOwnerKey, data.user->name);
+    const bool saved = co_await prefs->setValue(kCacheKey, QString::fromUtf8(json));
     if (saved)
         logLine(u"Saved data to local storage"_s);
     else

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "my_data_response.h"
+#include "sync/change_outbox.h"
+#include "sync/journal_entry.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -10,13 +12,17 @@
 namespace quendra {
 
 class AuthController;
+
 class RewardController;
+class Timer;
 class TodoController;
 class TodoTemplateController;
 
-/// Keeps the stores in step with the account: fetches the snapshot, keeps its local copy under
-/// "todo_data" and applies it to every store at once. An answer that arrives after its session
-/// ended (a sign-out, another sign-in) is dropped before it reaches the cache or a store.
+/// Keeps the stores in step with the account. It holds the server's state (the last snapshot,
+/// moved on by every change the backend confirmed) and its local copy under "todo_data"; the
+/// stores show that state with the changes still on their way replayed on top. An answer that
+/// arrives after its session ended (a sign-out, another sign-in) is dropped before it reaches the
+/// cache or a store.
 class SnapshotSync : public QObject
 {
     Q_OBJECT
@@ -24,8 +30,10 @@ public:
     /// Whether the preferences hold the last account's snapshot: someone was signed in when the
     /// app last ran (signing out drops it).
     static bool hasCachedAccount();
+    /// The name of the user in the cached snapshot, if there is one.
+    static QString cachedAccountName();
     SnapshotSync(AuthController *auth, TodoController *todos, RewardController *rewards,
-        TodoTemplateController *templates, QObject *parent = nullptr);
+        TodoTemplateController *templates, ChangeOutbox *outbox, QObject *parent = nullptr);
 
     /// Fetches a fresh snapshot, saves it and applies it; "提示" / "网络连接失败" when none came.
     QCoro::Task<> fetchAllTodos();
@@ -36,17 +44,40 @@ public:
     QCoro::Task<> fetchLocal();
     /// Applies a snapshot to every store, in the fixed order.
     void apply(const MyDataResponse &data);
-    /// Forgets the cached snapshot (sign-out).
+    /// Takes data as the server's state and shows it with the waiting changes on top.
+    void applyServerState(const MyDataResponse &data);
+    /// Forgets the cached snapshot and the server's state (sign-out).
     void clearCache();
+    /// Forgets the server's state held in memory (another account is about to show).
+    void forgetState();
+
+    /// The record as the backend will have it once the waiting changes are in, as JSON: what a
+    /// new whole-record write of it changes from.
+    QByteArray lastWritten(JournalOp op, std::optional<qint64> target) const;
+
+    /// How long after a confirmed change the cache is written.
+    static constexpr qint64 kCacheDelayMs = 1000;
 
 private:
     QCoro::Task<> _saveToLocalStorage(const MyDataResponse &data);
     QCoro::Task<std::optional<MyDataResponse>> _loadFromLocalStorage();
+    /// The server's state with the waiting changes replayed on top.
+    MyDataResponse _shown() const;
+    void _rebuild();
+    void _onLanded(const JournalEntry &entry, const QByteArray &answer);
+    void _saveSoon();
+    QCoro::Task<> _saveBase();
+    QString _account() const;
 
     QPointer<AuthController> m_auth;
     QPointer<TodoController> m_todos;
     QPointer<RewardController> m_rewards;
     QPointer<TodoTemplateController> m_templates;
+    QPointer<ChangeOutbox> m_outbox;
+    std::optional<MyDataResponse> m_base;
+    /// The newest confirmed change the server's state holds.
+    qint64 m_baseSeq = 0;
+    Timer *m_saveTimer;
 };
 
 } // namespace quendra

@@ -8,6 +8,7 @@
 #include "settings/app_settings.h"
 #include "snapshot_sync.h"
 #include "store_registry.h"
+#include "sync/change_outbox.h"
 
 #include <QMap>
 
@@ -92,6 +93,30 @@ void TodoController::setSnapshotSync(SnapshotSync *sync)
     m_sync = sync;
 }
 
+void TodoController::setOutbox(ChangeOutbox *outbox)
+{
+    m_outbox = outbox;
+}
+
+QString TodoController::account() const
+{
+    return m_outbox ? m_outbox->account() : QString();
+}
+
+TodoPtr TodoController::findById(qint64 id) const
+{
+    if (TodoPtr found = m_todos.findById(id))
+        return found;
+    return isLocalId(id) && m_outbox ? m_todos.findById(m_outbox->resolve(id)) : nullptr;
+}
+
+void TodoController::remapId(qint64 from, qint64 to)
+{
+    m_todos.remapId(from, to);
+    if (m_focusTodo && m_focusTodo->id == to)
+        Q_EMIT focusTodoChanged();
+}
+
 QCoro::Task<> TodoController::fetchAllTodos()
 {
     if (m_sync)
@@ -114,14 +139,14 @@ QCoro::Task<> TodoController::fetchLocal()
 void TodoController::_updateUIWithData(const MyDataResponse &data)
 {
     if (m_sync)
-        m_sync->apply(data);
+        m_sync->applyServerState(data);
     else
         applySnapshot(data);
 }
 
 void TodoController::applySnapshot(const MyDataResponse &data)
 {
-    m_todos.replaceAll(data.items);
+    m_todos.syncTo(data.items);
     setPoints(data.user ? data.user->points : 0);
     if (data.user) {
         const TodoPtr focus = m_todos.findById(data.user->focusItemId);
@@ -142,20 +167,34 @@ void TodoController::clearAccount()
     setCurrentTabIndex(0);
 }
 
-QCoro::Task<bool> TodoController::createTodo(TodoList todos)
+QCoro::Task<bool> TodoController::createTodo(TodoList todos, QString account)
 {
-    std::optional<TodoList> created = co_await createTodoAndReturn(std::move(todos));
+    std::optional<TodoList> created = co_await createTodoAndReturn(std::move(todos), std::move(account));
     co_return created.has_value();
 }
 
-QCoro::Task<std::optional<TodoList>> TodoController::createTodoAndReturn(TodoList todos)
+QCoro::Task<std::optional<TodoList>> TodoController::createTodoAndReturn(TodoList todos, QString account)
 {
-    QPointer<TodoController> self(this);
-    auto request = BackendClient::instance().call(api::createTodos, { .body = todosToJson(todos) });
-    auto result = co_await request;
-    if (result && self)
-        m_todos.append(*result);
-    co_return std::move(result.value);
+    if (!m_outbox || todos.isEmpty())
+        co_return std::nullopt;
+    JournalEntry entry;
+    entry.op = JournalOp::createTodos;
+    entry.account = account;
+    // The backend gives the ids; the tasks go without one and show with one made here meanwhile.
+    TodoList sent;
+    for (const TodoPtr &todo : std::as_const(todos)) {
+        TodoPtr copy = todo->clone();
+        copy->id.reset();
+        sent.append(copy);
+        todo->id = m_outbox->newLocalId();
+        entry.localIds.append(*todo->id);
+    }
+    entry.body = todosToJson(sent);
+    if (!m_outbox->record({ entry }))
+        co_return std::nullopt;
+    if (account.isEmpty() || account == m_outbox->account())
+        m_todos.append(todos);
+    co_return todos;
 }
 
 QCoro::Task<bool> TodoController::updateTodo(TodoPtr todo, bool isRefresh)
@@ -165,35 +204,39 @@ QCoro::Task<bool> TodoController::updateTodo(TodoPtr todo, bool isRefresh)
         logLine(api::updateTodo.logPrefix.toString() + u"Exception: Todo has no id"_s);
         co_return false;
     }
-    QPointer<TodoController> self(this);
-    const qint64 id = *todo->id;
-    auto request = BackendClient::instance().call(api::updateTodo, { .id = id, .body = todo->toJson() });
-    const auto result = co_await request;
-    if (!result)
+    if (!m_outbox)
         co_return false;
-    if (self) {
-        const int row = m_todos.indexOfId(id);
-        if (row >= 0) {
-            m_todos.replaceAt(row, todo);
-            if (isRefresh)
-                m_todos.notifyChanged();
-        }
+    const qint64 id = *todo->id;
+    JournalEntry entry;
+    entry.op = JournalOp::updateTodo;
+    entry.target = id;
+    entry.body = todo->toJson();
+    entry.before = m_sync ? m_sync->lastWritten(JournalOp::updateTodo, id) : QByteArray();
+    if (!m_outbox->recordUpdate(entry))
+        co_return false;
+    const int row = m_todos.indexOfId(id);
+    if (row >= 0) {
+        m_todos.replaceAt(row, todo);
+        if (isRefresh)
+            m_todos.notifyChanged();
     }
     co_return true;
 }
 
 QCoro::Task<bool> TodoController::deleteTodo(qint64 id)
 {
-    QPointer<TodoController> self(this);
-    auto request = BackendClient::instance().call(api::deleteTodo, { .id = id });
-    const auto result = co_await request;
-    if (!result)
+    if (!m_outbox)
         co_return false;
-    if (self) {
-        m_todos.removeIf([id](const TodoPtr &t) { return t->id == id; });
-        if (m_focusTodo && m_focusTodo->id == id)
-            assignFocusTodo(nullptr);
-    }
+    JournalEntry entry;
+    entry.op = JournalOp::deleteTodo;
+    entry.target = id;
+    if (const TodoPtr todo = findById(id))
+        entry.before = todo->toJson();
+    if (!m_outbox->record({ entry }))
+        co_return false;
+    m_todos.removeIf([id](const TodoPtr &t) { return t->id == id; });
+    if (m_focusTodo && m_focusTodo->id == id)
+        assignFocusTodo(nullptr);
     co_return true;
 }
 
@@ -204,21 +247,22 @@ QCoro::Task<bool> TodoController::updateIndex(QList<QPair<qint64, int>> indices)
     for (const auto &[id, index] : std::as_const(indices))
         w.field(QString::number(id), index);
     w.endObject();
-    auto request = BackendClient::instance().call(api::updateIndex, { .body = w.take() });
-    const auto result = co_await request;
-    co_return bool(result);
+    JournalEntry entry;
+    entry.op = JournalOp::updateIndex;
+    entry.body = w.take();
+    co_return m_outbox && m_outbox->record({ entry });
 }
 
 QCoro::Task<bool> TodoController::setFocusTodo(qint64 id)
 {
-    assignFocusTodo(m_todos.findById(id));
-    QPointer<TodoController> self(this);
-    auto request = BackendClient::instance().call(api::setFocus, { .body = QByteArray::number(id) });
-    const auto result = co_await request;
-    if (!result)
+    assignFocusTodo(findById(id));
+    JournalEntry entry;
+    entry.op = JournalOp::setFocus;
+    entry.body = QByteArray::number(id);
+    if (!m_outbox || !m_outbox->record({ entry }))
         co_return false;
     // Stamped on the backend's clock; reaches the backend with the task's next update.
-    if (self && m_focusTodo && !m_focusTodo->startTime)
+    if (m_focusTodo && !m_focusTodo->startTime)
         m_focusTodo->startTime = Clock::instance().now().addSecs(-kBackendClockOffsetSecs);
     co_return true;
 }
@@ -257,17 +301,12 @@ QCoro::Task<bool> TodoController::CompeleteTask(TodoPtr todo)
 
 QCoro::Task<> TodoController::smallReward(SmallReward reward)
 {
-    QPointer<TodoController> self(this);
     const qint64 points = rewards::drawAmount(reward.min, reward.max, Random::instance());
-    qint64 total = 0;
-    if (m_rewards)
-        total = co_await m_rewards->addPoints(points);
-    if (!self)
-        co_return;
     const qint64 fromPoints = m_points;
-    // 0 is the reward store's failure answer: the total stays as it is.
-    if (total != 0)
-        setPoints(total);
+    // Not paid (nor celebrated) when the payout could not be recorded: nobody is signed in.
+    if (!m_rewards || !m_rewards->addPoints(points))
+        co_return;
+    setPoints(fromPoints + points);
     Q_EMIT rewardPaid(fromPoints, fromPoints + points, reward);
 }
 

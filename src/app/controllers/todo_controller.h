@@ -5,6 +5,7 @@
 #include "models/todo_list_model.h"
 #include "my_data_response.h"
 #include "scoring/completion_rewards.h"
+#include "sync/change_outbox.h"
 
 #include <QCoroTask>
 #include <QDate>
@@ -69,28 +70,40 @@ public:
     int currentTipIndex() const { return m_currentTipIndex; }
     void setCurrentTipIndex(int index);
 
-    /// The first task in `todos` with that id, or nullptr.
-    TodoPtr findById(qint64 id) const { return m_todos.findById(id); }
+    /// The first task in `todos` with that id, or nullptr. A task made here is found by the id
+    /// it was made with also after the backend gave it its own.
+    TodoPtr findById(qint64 id) const;
+    /// A task made here got the backend's id.
+    void remapId(qint64 from, qint64 to);
 
     /// Where payouts are credited (the reward store).
     void setRewardStore(RewardController *rewards);
     /// Where the snapshot operations below are carried out.
     void setSnapshotSync(SnapshotSync *sync);
+    /// Where every change is recorded before it shows.
+    void setOutbox(ChangeOutbox *outbox);
+    /// The account changes are made for now (empty while nobody is signed in). Work that waits
+    /// (the AI's tagging) keeps the account it started for.
+    QString account() const;
 
     // The account snapshot (carried out by SnapshotSync)
     QCoro::Task<> fetchAllTodos();
     QCoro::Task<std::optional<MyDataResponse>> getMyData();
     QCoro::Task<> fetchLocal();
-    /// Applies a snapshot to every store, in the fixed order.
+    /// Applies a snapshot to every store, in the fixed order, as the server's state (the changes
+    /// still on their way show on top of it).
     void _updateUIWithData(const MyDataResponse &data);
     /// This store's part of a snapshot: tasks, balance, focus task, tips and the tip banner.
     void applySnapshot(const MyDataResponse &data);
     /// Forgets the account's tasks, focus task, balance and tips (sign-out).
     void clearAccount();
 
-    // Backend operations
-    QCoro::Task<bool> createTodo(TodoList todos);
-    QCoro::Task<std::optional<TodoList>> createTodoAndReturn(TodoList todos);
+    // Changes: each is recorded in the change journal, shows at once and reaches the backend in
+    // order; false (or none) only when it could not be recorded.
+    /// account: the account the tasks were typed for (the current one when empty); tasks for an
+    /// account that has signed out meanwhile wait in the journal and are not shown.
+    QCoro::Task<bool> createTodo(TodoList todos, QString account = {});
+    QCoro::Task<std::optional<TodoList>> createTodoAndReturn(TodoList todos, QString account = {});
     QCoro::Task<bool> updateTodo(TodoPtr todo, bool isRefresh = true);
     QCoro::Task<bool> deleteTodo(qint64 id);
     /// Sends the new indices; entries keep their order in the body (the task list adds them
@@ -134,6 +147,7 @@ Q_SIGNALS:
 private:
     QPointer<RewardController> m_rewards;
     QPointer<SnapshotSync> m_sync;
+    QPointer<ChangeOutbox> m_outbox;
     TodoListModel m_todos;
     TipListModel m_tips;
     TodoPtr m_focusTodo;

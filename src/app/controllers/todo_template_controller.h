@@ -1,10 +1,13 @@
 #pragma once
 
+#include "controllers/snapshot_sync.h"
 #include "models/template_list_model.h"
 #include "my_data_response.h"
+#include "sync/change_outbox.h"
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
@@ -12,8 +15,8 @@ class QJSEngine;
 
 namespace quendra {
 
-/// The user's task templates. Every change is followed by a fresh load of the list, except
-/// reordering, which the template screen has already done locally.
+/// The user's task templates. Every change is recorded in the change journal and shows at once;
+/// reordering the template screen has already done locally.
 class TodoTemplateController : public QObject
 {
     Q_OBJECT
@@ -31,7 +34,9 @@ public:
     const QList<TodoTemplate> &templates() const { return m_templates.items(); }
 
     /// This store's part of a snapshot (already sorted by index).
-    void applySnapshot(const MyDataResponse &data) { m_templates.replaceAll(data.todoTemplates); }
+    void applySnapshot(const MyDataResponse &data) { m_templates.syncTo(data.todoTemplates); }
+    /// Where every change is recorded before it shows, and what updates change from.
+    void setOutbox(ChangeOutbox *outbox, SnapshotSync *sync);
 
     QCoro::Task<> loadTemplates();
     QCoro::Task<> addTemplate(TodoTemplate t);
@@ -40,6 +45,10 @@ public:
     QCoro::Task<> reorderTemplates(QList<qint64> ids);
 
 private:
+    void _keepInIndexOrder();
+
+    QPointer<ChangeOutbox> m_outbox;
+    QPointer<SnapshotSync> m_sync;
     TemplateListModel m_templates;
 };
 

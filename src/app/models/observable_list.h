@@ -20,13 +20,18 @@ public:
         // Qt's end*Rows and endResetModel are not virtual: listen to what they announce, so a
         // change made through any of them reaches count and C++ watchers.
         const auto countAndChanged = [this] {
+            if (m_batching)
+                return;
             Q_EMIT countChanged();
             Q_EMIT changed();
         };
         connect(this, &QAbstractItemModel::rowsInserted, this, countAndChanged);
         connect(this, &QAbstractItemModel::rowsRemoved, this, countAndChanged);
         connect(this, &QAbstractItemModel::modelReset, this, countAndChanged);
-        connect(this, &QAbstractItemModel::rowsMoved, this, &ObservableList::changed);
+        connect(this, &QAbstractItemModel::rowsMoved, this, [this] {
+            if (!m_batching)
+                Q_EMIT changed();
+        });
     }
 
     int count() const { return rowCount(); }
@@ -62,6 +67,9 @@ protected:
     /// value, and all of them are reported changed, since records are edited in place.
     template <typename Row, typename KeyOf> void syncRows(QList<Row> &rows, const QList<Row> &wanted, KeyOf keyOf)
     {
+        // Views follow row by row; C++ watchers hear of the whole change once, at the end.
+        const int countBefore = int(rows.size());
+        m_batching = true;
         using Key = decltype(keyOf(wanted.first()));
         QList<Key> keys;
         keys.reserve(wanted.size());
@@ -112,8 +120,14 @@ protected:
                 endInsertRows();
             }
         }
+        m_batching = false;
+        if (rows.size() != countBefore)
+            Q_EMIT countChanged();
         notifyChanged();
     }
+
+private:
+    bool m_batching = false;
 };
 
 } // namespace quendra

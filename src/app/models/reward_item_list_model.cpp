@@ -35,6 +35,22 @@ void RewardItemListModel::replaceAll(QList<RewardItem> items)
     endResetModel();
 }
 
+void RewardItemListModel::syncTo(const QList<RewardItem> &items)
+{
+    syncRows(m_items, items, [](const RewardItem &item) { return item.id.value_or(0); });
+}
+
+void RewardItemListModel::remapId(qint64 from, qint64 to)
+{
+    for (int i = 0; i < m_items.size(); ++i) {
+        if (m_items.at(i).id != from)
+            continue;
+        m_items[i].id = to;
+        Q_EMIT dataChanged(index(i), index(i));
+        Q_EMIT changed();
+    }
+}
+
 void RewardItemListModel::append(const RewardItem &item)
 {
     beginInsertRows({}, int(m_items.size()), int(m_items.size()));

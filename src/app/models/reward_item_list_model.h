@@ -25,6 +25,10 @@ public:
 
     const QList<RewardItem> &items() const { return m_items; }
     void replaceAll(QList<RewardItem> items);
+    /// Brings the list to items, matching rewards by id, without a reset.
+    void syncTo(const QList<RewardItem> &items);
+    /// A reward made here got the backend's id.
+    void remapId(qint64 from, qint64 to);
     void append(const RewardItem &item);
     int removeById(qint64 id);
     void clear() { replaceAll({}); }

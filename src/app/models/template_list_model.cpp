@@ -45,6 +45,55 @@ void TemplateListModel::replaceAll(QList<TodoTemplate> items)
     endResetModel();
 }
 
+void TemplateListModel::syncTo(const QList<TodoTemplate> &items)
+{
+    syncRows(m_items, items, [](const TodoTemplate &t) { return t.id.value_or(0); });
+}
+
+void TemplateListModel::remapId(qint64 from, qint64 to)
+{
+    for (int i = 0; i < m_items.size(); ++i) {
+        if (m_items.at(i).id != from)
+            continue;
+        m_items[i].id = to;
+        Q_EMIT dataChanged(index(i), index(i));
+        Q_EMIT changed();
+    }
+}
+
+void TemplateListModel::append(const TodoTemplate &t)
+{
+    beginInsertRows({}, int(m_items.size()), int(m_items.size()));
+    m_items.append(t);
+    endInsertRows();
+}
+
+int TemplateListModel::removeById(qint64 id)
+{
+    int removed = 0;
+    for (int i = int(m_items.size()) - 1; i >= 0; --i) {
+        if (m_items.at(i).id != id)
+            continue;
+        beginRemoveRows({}, i, i);
+        m_items.removeAt(i);
+        endRemoveRows();
+        ++removed;
+    }
+    return removed;
+}
+
+void TemplateListModel::replaceById(const TodoTemplate &t)
+{
+    for (int i = 0; i < m_items.size(); ++i) {
+        if (m_items.at(i).id != t.id)
+            continue;
+        m_items[i] = t;
+        Q_EMIT dataChanged(index(i), index(i));
+        Q_EMIT changed();
+        return;
+    }
+}
+
 void TemplateListModel::move(int from, int to)
 {
     moveRowIn(m_items, from, to);

@@ -33,6 +33,14 @@ public:
 
     const QList<TodoTemplate> &items() const { return m_items; }
     void replaceAll(QList<TodoTemplate> items);
+    /// Brings the list to items, matching templates by id, without a reset.
+    void syncTo(const QList<TodoTemplate> &items);
+    /// A template made here got the backend's id.
+    void remapId(qint64 from, qint64 to);
+    void append(const TodoTemplate &t);
+    int removeById(qint64 id);
+    /// Puts t in place of the template with its id.
+    void replaceById(const TodoTemplate &t);
     /// Moves one template (the template screen reorders locally before telling the backend).
     void move(int from, int to);
     void clear() { replaceAll({}); }

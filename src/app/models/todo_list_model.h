@@ -32,6 +32,11 @@ public:
     int indexOfId(qint64 id) const;
 
     void replaceAll(TodoList items);
+    /// Brings the list to items, matching tasks by id: a task that stays keeps its record object
+    /// (screens hold it), which takes the new values in place, steps included where they match.
+    void syncTo(const TodoList &items);
+    /// A task made here got the backend's id.
+    void remapId(qint64 from, qint64 to);
     void append(const TodoList &items);
     /// Puts todo at row (one change notification).
     void replaceAt(int row, TodoPtr todo);

@@ -66,7 +66,25 @@ void BackendClient::logFailure(const EndpointInfo &endpoint, const BackendError 
     // unchanged list), not an error.
     if (error.kind() == BackendError::Kind::refused && error.text().isEmpty())
         return;
+    // An answer meant for an account that signed out is dropped on purpose.
+    if (error.kind() == BackendError::Kind::sessionEnded)
+        return;
     logLine(endpoint.logPrefix.toString() + error.text());
+}
+
+QCoro::Task<BackendResult<BackendClient::Response>> BackendClient::callRaw(const EndpointInfo &endpoint, Call args)
+{
+    BackendResult<Response> result;
+    result.session = m_session;
+    try {
+        auto pending = exchange(endpoint, std::move(args));
+        result.value = co_await pending;
+    } catch (const BackendError &error) {
+        result.error = error;
+    }
+    if (result.error)
+        logFailure(endpoint, *result.error);
+    co_return result;
 }
 
 QCoro::Task<BackendClient::Response> BackendClient::exchange(const EndpointInfo &endpoint, Call args)
@@ -99,6 +117,8 @@ QCoro::Task<BackendClient::Response> BackendClient::exchange(const EndpointInfo 
     }
     if (args.body)
         request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
+    if (!args.idempotencyKey.isEmpty())
+        request.setRawHeader("Idempotency-Key", args.idempotencyKey);
     // A backend that accepts and then says nothing must not keep a screen busy for ever.
     request.setTransferTimeout(m_transferTimeoutMs);
 
@@ -122,9 +142,11 @@ QCoro::Task<BackendClient::Response> BackendClient::exchange(const EndpointInfo 
         raw, [](QNetworkReply *r) { r->deleteLater(); });
     co_await reply.get();
 
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && m_answered)
+        m_answered();
     if (!isCurrent(session))
         throw BackendError(BackendError::Kind::sessionEnded, u"Exception: The session ended"_s);
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // No answer, or one that broke off (cut short, timed out): what arrived is not the answer.
     if (!status.isValid() || isTransportFailure(reply->error()))
         throw BackendError(BackendError::Kind::network, reply->errorString());

@@ -92,6 +92,8 @@ public:
         /// Without "?", e.g. "TodayStr=20240501".
         QString query;
         std::optional<QByteArray> body;
+        /// Sent as the Idempotency-Key header: a retry with the same key is applied once.
+        QByteArray idempotencyKey;
     };
 
     static BackendClient &instance();
@@ -113,6 +115,11 @@ public:
     void setTransferTimeoutMs(int ms) { m_transferTimeoutMs = ms > 0 ? ms : kTransferTimeoutMs; }
 
     template <typename T> QCoro::Task<BackendResult<T>> call(const api::Endpoint<T> &endpoint, Call args = {});
+    /// Sends and checks the status like call(), but gives the answer undecoded.
+    QCoro::Task<BackendResult<Response>> callRaw(const EndpointInfo &endpoint, Call args = {});
+
+    /// Told whenever the backend answered anything at all (it is reachable again).
+    void setAnswerListener(std::function<void()> listener) { m_answered = std::move(listener); }
 
 private:
     /// Sends and checks the status; throws BackendError on any failure.
@@ -121,6 +128,7 @@ private:
 
     std::function<QString()> m_token;
     std::function<QCoro::Task<>()> m_tokenGate;
+    std::function<void()> m_answered;
     quint64 m_session = 0;
     int m_transferTimeoutMs = kTransferTimeoutMs;
 };

@@ -147,6 +147,13 @@ void EmbeddedBackend::_launch()
 
 QCoro::Task<bool> EmbeddedBackend::ready()
 {
+    // A server that could not start (a full or read-only data folder) is tried again now and then,
+    // so the app recovers once the folder is fixed; the waiting changes then go out.
+    if (m_state == State::failed && !m_databasePath.isEmpty()
+        && Clock::instance().monotonicMs() - m_failedAtMs >= kRetryAfterFailureMs) {
+        m_restarts = 0;
+        _launch();
+    }
     if (m_state == State::starting) {
         QPointer<EmbeddedBackend> self(this);
         co_await qCoro(this, &EmbeddedBackend::settled);
@@ -237,13 +244,28 @@ void EmbeddedBackend::_onFinished(int exitCode, QProcess::ExitStatus status)
     // A running server went away: start it again on a new port, a few times per run.
     if (m_restarts >= kMaxRestarts) {
         m_state = State::failed;
+        m_failedAtMs = Clock::instance().monotonicMs();
         logLine(u"Embedded backend stopped: "_s + how);
-        showNeoSnack(u"提示"_s, u"本地服务启动失败"_s, true);
+        showNeoSnack(u"提示"_s, _failureMessage(), true);
         return;
     }
     ++m_restarts;
     logLine(u"Embedded backend stopped ("_s + how + u"); starting it again"_s);
     _launch();
+}
+
+QString EmbeddedBackend::_failureMessage() const
+{
+    // The usual cause on a user's machine: the folder the data lives in cannot be written.
+    const QFileInfo database(m_databasePath);
+    const QFileInfo folder(database.absolutePath());
+    const bool unwritable = !m_databasePath.isEmpty()
+        && ((folder.exists() && !folder.isWritable()) || (database.exists() && !database.isWritable()));
+    if (unwritable) {
+        return u"本地服务启动失败：数据文件夹 %1 无法写入。请检查磁盘空间和文件夹权限，应用会自动重试；你的更改会先保留在本机。"_s
+            .arg(folder.absoluteFilePath());
+    }
+    return u"本地服务启动失败"_s;
 }
 
 void EmbeddedBackend::_fail(const QString &reason)
@@ -258,9 +280,12 @@ void EmbeddedBackend::_fail(const QString &reason)
         }
         process->deleteLater();
     }
+    const bool firstFailure = m_state != State::failed;
     m_state = State::failed;
+    m_failedAtMs = Clock::instance().monotonicMs();
     logLine(u"Embedded backend failed to start: "_s + reason);
-    showNeoSnack(u"提示"_s, u"本地服务启动失败"_s, true);
+    if (firstFailure)
+        showNeoSnack(u"提示"_s, _failureMessage(), true);
     Q_EMIT settled();
 }
 

@@ -43,6 +43,8 @@ public:
     void setProgram(const QString &program) { m_program = program; }
     static constexpr qint64 kStartTimeoutMs = 5000;
     static constexpr int kMaxRestarts = 3;
+    /// How long after a failed start a request tries to start the server again.
+    static constexpr qint64 kRetryAfterFailureMs = 10'000;
 
 Q_SIGNALS:
     /// The server announced itself or failed.
@@ -54,6 +56,7 @@ private:
     void _readStandardError();
     void _onFinished(int exitCode, QProcess::ExitStatus status);
     void _fail(const QString &reason);
+    QString _failureMessage() const;
 
     QString m_program;
     QString m_databasePath;
@@ -64,6 +67,7 @@ private:
     QByteArray m_stdout;
     QByteArray m_stderr;
     int m_restarts = 0;
+    qint64 m_failedAtMs = 0;
     bool m_stopping = false;
 };
 

@@ -217,9 +217,10 @@ void FocusViewState::toggleAutoRead()
 
 void FocusViewState::claimSpoils()
 {
-    // One completion per victory: a second press while it runs would pay the task twice.
-    if (m_claiming || !m_victory || !m_store || !m_todo)
+    // One completion per victory: a second press, while it runs or after, would pay it twice.
+    if (m_claiming || m_claimed || !m_victory || !m_store || !m_todo)
         return;
+    m_claimed = true;
     m_stepStopwatch.stop();
     m_stepStopwatch.reset();
     assign(this, m_shownFocusTime, _getFocusTime(), &FocusViewState::focusTimeChanged);

@@ -192,6 +192,7 @@ private:
     bool m_isDying = false;
     bool m_showSlash = false;
     bool m_claiming = false;
+    bool m_claimed = false;
     QPointer<DecompositionRunner> m_runner;
     bool m_splitHint = false;
     bool m_canSplit = false;

@@ -11,7 +11,6 @@
 #include <QCoroSignal>
 #include <QJSEngine>
 #include <memory>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -42,34 +41,31 @@ QCoro::Task<> GachaHandler::_handleGacha(
         co_return;
     }
     const qint64 cost = isTen ? qint64(price) * 10 : qint64(price);
+    // A price below nothing would be refused by the backend and read as too few points.
+    if (cost < 0) {
+        showNeoSnack(u"提示"_s, u"抽奖价格不能为负数，请在设置中修改"_s, true);
+        co_return;
+    }
     if (taskStore->points() < cost * 100) {
         showNeoSnack(u"积分不足"_s, shortOfPoints(cost), true);
         co_return;
     }
 
-    // Paid first: a draw the backend did not charge for would hand out rewards for nothing.
-    bool paid = false;
-    std::optional<BackendError> failure;
+    // The deduction and every won reward are written down together before anything shows:
+    // quitting during the reveal, or a backend out of reach, loses nothing that was paid for.
+    const QList<GachaResult> results = GachaDraw::draw(pool, isTen ? 10 : 1, Random::instance());
+    QStringList won;
+    for (const GachaResult &result : results)
+        won.append(result.rewardName);
     try {
-        auto deduction = rewardStore->deductPoints(cost * 100);
-        co_await deduction;
-        paid = true;
+        rewardStore->recordDraw(cost * 100, won);
     } catch (const BackendError &error) {
-        failure = error;
-    }
-    if (!paid) {
-        if (failure && isShortOfPoints(*failure))
+        if (isShortOfPoints(error))
             showNeoSnack(u"积分不足"_s, shortOfPoints(cost), true);
         else
             showNeoSnack(u"提示"_s, u"抽奖失败，请稍后重试"_s, true);
         co_return;
     }
-
-    const QList<GachaResult> results = GachaDraw::draw(pool, isTen ? 10 : 1, Random::instance());
-    // Won items are asked for at once, not after the reveal: quitting during those seconds
-    // would otherwise lose rewards already paid for. The dialog covers the inventory meanwhile.
-    for (const GachaResult &result : results)
-        rewardStore->createRewardItem(result.rewardName);
     auto reveal = showReveal(results);
     co_await reveal;
 }

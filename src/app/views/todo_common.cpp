@@ -98,10 +98,13 @@ QCoro::Task<AddTodoResult> DoAddTodo(QPointer<TodoController> store, QString tex
     TodoList todos = makeTodosFromText(text, colorText, Clock::instance().now(), index);
     if (todos.isEmpty())
         co_return AddTodoResult::nothingToAdd;
+    // The tasks belong to whoever typed them, also when someone else signed in while the AI
+    // was tagging them: they then wait in the journal for their account.
+    const QString account = store ? store->account() : QString();
     co_await applyTodoEmojiAndLevel(todos);
     if (!store)
         co_return AddTodoResult::failed;
-    const bool created = co_await store->createTodo(todos);
+    const bool created = co_await store->createTodo(todos, account);
     co_return created ? AddTodoResult::added : AddTodoResult::failed;
 }
 

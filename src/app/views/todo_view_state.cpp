@@ -190,6 +190,12 @@ void TodoViewState::splitStep(int row)
     m_runner->split(m_todoId, steps->at(row));
 }
 
+void TodoViewState::cancelBreakDown()
+{
+    if (m_runner)
+        m_runner->cancel();
+}
+
 QString TodoViewState::editorText() const
 {
     QStringList lines;
@@ -218,7 +224,7 @@ SubtaskList TodoViewState::rewriteSteps(const std::optional<SubtaskList> &old, c
 
 void TodoViewState::applyEditorText(const QString &text)
 {
-    if (!m_todo)
+    if (!m_todo || !StepListModel::editorError(text).isEmpty())
         return;
     m_todo->subtasks = rewriteSteps(m_todo->subtasks, text);
     save();

@@ -80,9 +80,12 @@ public:
     Q_INVOKABLE void commitOrder();
     /// "拆得更小" on that row: the runner cuts the open step into smaller ones in its place.
     Q_INVOKABLE void splitStep(int row);
+    /// "取消" under the running break-down: it ends at once and nothing of it is saved.
+    Q_INVOKABLE void cancelBreakDown();
     /// The step editor's text: the top-level step texts, one a line.
     Q_INVOKABLE QString editorText() const;
-    /// The step editor handed back text: rewrites the steps by it and saves.
+    /// The step editor handed back text: rewrites the steps by it and saves; nothing while it
+    /// breaks a cap (StepListModel::editorError).
     Q_INVOKABLE void applyEditorText(const QString &text);
     /// "开始专注模式": focus mode for this task above this screen.
     Q_INVOKABLE void startFocus();
