@@ -26,6 +26,7 @@
 #include <QTest>
 #include <algorithm>
 #include <csignal>
+#include <qt6keychain/keychain.h>
 
 using namespace Qt::StringLiterals;
 
@@ -186,6 +187,9 @@ void Journey::quit()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     PlatformRegistry::instance().clear();
     m_windowManager.reset();
+    // A keyring job deleted while it runs is called back after its death: let them end.
+    if (m_keyring)
+        waitUntil([&] { return m_keyring->findChildren<QKeychain::Job *>().isEmpty(); }, u"keyring jobs"_s, 10'000);
     m_keyring.reset();
     m_prefs.reset();
     m_paths.reset();
@@ -194,9 +198,14 @@ void Journey::quit()
 void Journey::startFresh()
 {
     quit();
+    forgetToken();
+    ++m_machine;
+}
+
+void Journey::forgetToken()
+{
     KeychainCredentialStore keyring(m_keyringService);
     QCoro::waitFor(keyring.remove(u"token"_s));
-    ++m_machine;
 }
 
 QString Journey::screen() const

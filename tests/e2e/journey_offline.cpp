@@ -261,6 +261,7 @@ private Q_SLOTS:
         STEP(click(u"syncStatusChip"_s));
         STEP(waitForItem(u"syncIssuesSheet"_s));
         STEP(waitForItem(u"retryChange"_s));
+        QTest::qWait(800); // the sheet settles for the picture
         j.shot(u"refused-change-sheet"_s);
         // Only the finishing was taken back: the task shows open again, the payout stands.
         QQuickItem *task = bubble(u"🧺"_s);
