@@ -1,3 +1,4 @@
+#include "ai/ai_failure.h"
 #include "ai/ai_helper.h"
 #include "ai/ai_stream_exchange.h"
 #include "ai/text_buffer.h"
@@ -8,6 +9,7 @@
 
 #include <QCoroTask>
 #include <QDir>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -24,6 +26,29 @@ using Pieces = QList<QByteArray>;
 // A wall-clock time whose milliseconds are a multiple of 4 (the MiniMax slot).
 const DateTime kStart = *DateTime::parse(u"2024-05-01T09:00:00"_s);
 
+/// A provider table where only the named services have an endpoint and a key.
+QList<ApiConfig> setUp(const QStringList &services)
+{
+    QList<ApiConfig> configs = AiHelper::apiConfigs();
+    for (ApiConfig &c : configs) {
+        if (!services.contains(c.setting))
+            c.apiKey.clear();
+    }
+    return configs;
+}
+
+/// The one failure notice shown since notices, and the log holding its detail.
+void checkFailure(const NoticeWatch &notices, const LogCapture &log, const QString &title, const QString &detail)
+{
+    QCOMPARE(notices.shown().size(), 1);
+    const NoticeQueue::Notice &shown = notices.shown().first();
+    QCOMPARE(shown.kind, NoticeQueue::Kind::error);
+    QCOMPARE(shown.title, title);
+    // The technical detail is for the log; the user reads what to do.
+    QVERIFY2(!shown.message.contains(u"The "_s), qPrintable(shown.message));
+    QVERIFY2(log.lines.join(u'\n').contains(detail), qPrintable(log.lines.join(u'\n')));
+}
+
 QByteArray role()
 {
     return "data: {\"choices\":[{\"index\":0,\"delta\":{\"role\":\"assistant\"}}]}\n\n";
@@ -32,6 +57,7 @@ QByteArray role()
 } // namespace
 
 Q_DECLARE_METATYPE(quendra::test::FakeAiResponse)
+Q_DECLARE_METATYPE(quendra::AiFailure)
 
 class TestAiHelper : public QObject
 {
@@ -108,12 +134,113 @@ private Q_SLOTS:
         QCOMPARE(AiHelper::streamingIndex(-4, 4), 0);
     }
 
+    // The clock picks only among providers that are set up; with all of them, as before.
+    void providerChoiceAmongThoseSetUp_data()
+    {
+        QTest::addColumn<QStringList>("services");
+        QTest::addColumn<QList<int>>("allowed"); // positions the clock may pick
+        QTest::addColumn<int>("oneShot");
+        QTest::newRow("only MiniMax") << QStringList { u"minimax"_s } << QList<int> { 0 } << 0;
+        QTest::newRow("only DashScope") << QStringList { u"dashscope"_s } << QList<int> { 3 } << 3;
+        QTest::newRow("only Ark: its two models") << QStringList { u"ark"_s } << QList<int> { 1, 2 } << 2;
+        QTest::newRow("MiniMax and DashScope")
+            << QStringList { u"minimax"_s, u"dashscope"_s } << QList<int> { 0, 3 } << 0;
+        QTest::newRow("all three") << QStringList { u"minimax"_s, u"ark"_s, u"dashscope"_s }
+                                   << QList<int> { 0, 1, 2, 3 } << 2;
+        QTest::newRow("none") << QStringList() << QList<int>() << -1;
+    }
+
+    void providerChoiceAmongThoseSetUp()
+    {
+        QFETCH(QStringList, services);
+        QFETCH(QList<int>, allowed);
+        QFETCH(int, oneShot);
+        const QList<ApiConfig> configs = setUp(services);
+        QCOMPARE(AiHelper::oneShotChoice(configs), oneShot);
+        QSet<int> picked;
+        for (int hour = 0; hour < 24; ++hour) {
+            for (int ms = 0; ms < 8; ++ms) {
+                const qint64 at = kStart.addSecs(hour * 3600).addMSecs(ms).msecsSinceEpoch();
+                const int chosen = AiHelper::streamingChoice(configs, at);
+                if (allowed.isEmpty()) {
+                    QCOMPARE(chosen, -1);
+                    continue;
+                }
+                QVERIFY2(allowed.contains(chosen), qPrintable(u"%1 at hour %2"_s.arg(chosen).arg(hour)));
+                if (allowed.size() == 4)
+                    QCOMPARE(chosen, AiHelper::streamingIndex(at, 4)); // exactly the clock's choice
+                picked.insert(chosen);
+            }
+        }
+        QCOMPARE(picked, QSet<int>(allowed.begin(), allowed.end())); // each gets its turn
+    }
+
+    // With only one provider set up, every call reaches it, whatever the clock says.
+    void oneProviderSetUpAnswersEveryCall()
+    {
+        InstallationSettings s = GlobalConfig::instance().settings();
+        s.minimaxKey.clear();
+        s.arkKey.clear();
+        GlobalConfig::instance().setSettings(s);
+        AiHelper::reloadApiConfigs();
+        NoticeWatch notices;
+        for (int slot = 0; slot < 4; ++slot) {
+            TextBuffer buffer;
+            QCOMPARE(stream(FakeAiResponse::sse({ FakeAiResponse::chunk(u"好"_s) }), buffer, slot), u"好"_s);
+        }
+        m_server->enqueue(FakeAiResponse::answer(u"🧹,2"_s));
+        QCOMPARE(QCoro::waitFor(AiHelper::chatWithAIwait(u"p"_s)), u"🧹,2"_s);
+        QCOMPARE(m_server->requests.size(), 5);
+        for (const FakeAiRequest &request : std::as_const(m_server->requests)) {
+            QCOMPARE(request.path, QByteArray("/dashscope"));
+            QCOMPARE(request.json()[u"model"_s].toString(), u"qwen3.5-flash"_s);
+        }
+        QCOMPARE(notices.shown().size(), 0);
+    }
+
+    // Each kind of failure reads as what happened and what to do, never as transport jargon.
+    void failureNotices_data()
+    {
+        QTest::addColumn<AiFailure>("failure");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("advice"); // a part of the message
+        const auto refused = AiFailure::network(QNetworkReply::ConnectionRefusedError, u"Connection refused"_s);
+        QTest::newRow("timeout") << AiFailure::timedOut() << u"AI 服务超时"_s << u"稍后再试"_s;
+        QTest::newRow("Qt's own timeout")
+            << AiFailure::network(QNetworkReply::TimeoutError, u"timed out"_s) << u"AI 服务超时"_s << u"稍后再试"_s;
+        QTest::newRow("refused") << refused << u"连不上 AI 服务"_s << u"检查网络"_s;
+        QTest::newRow("host not found") << AiFailure::network(QNetworkReply::HostNotFoundError, u"Host x not found"_s)
+                                        << u"连不上 AI 服务"_s << u"接口地址"_s;
+        QTest::newRow("500") << AiFailure::httpStatus(500) << u"AI 服务出错（500）"_s << u"稍后再试"_s;
+        QTest::newRow("401") << AiFailure::httpStatus(401) << u"AI 服务出错（401）"_s << u"API 密钥"_s;
+        QTest::newRow("404") << AiFailure::httpStatus(404) << u"AI 服务出错（404）"_s << u"接口地址"_s;
+        QTest::newRow("429") << AiFailure::httpStatus(429) << u"AI 服务出错（429）"_s << u"稍后再试"_s;
+        QTest::newRow("not JSON") << AiFailure::unreadable(aifailure::badJson(u"garbage"_s)) << u"AI 回答无法读取"_s
+                                  << u"稍后再试"_s;
+        QTest::newRow("broken reply") << AiFailure::network(QNetworkReply::ProtocolFailure, u"Protocol failure"_s)
+                                      << u"AI 回答无法读取"_s << u"稍后再试"_s;
+        QTest::newRow("not configured") << AiFailure::notConfigured() << u"AI 暂不可用"_s << u"AI 服务"_s;
+    }
+
+    void failureNotices()
+    {
+        QFETCH(AiFailure, failure);
+        QFETCH(QString, title);
+        QFETCH(QString, advice);
+        LogCapture log;
+        NoticeWatch notices;
+        aifailure::report(failure);
+        checkFailure(notices, log, title, failure.detail);
+        QVERIFY2(notices.shown().first().message.contains(advice), qPrintable(notices.shown().first().message));
+        QCOMPARE(aifailure::notice(failure), (AiNotice { title, notices.shown().first().message }));
+    }
+
     void streamedLines_data()
     {
         QTest::addColumn<Pieces>("pieces");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("notifications");
-        QTest::addColumn<QString>("notice"); // empty: none
+        QTest::addColumn<QString>("notice"); // the logged detail; empty: no notice
 
         const QByteArray a = FakeAiResponse::chunk(u"Hel"_s);
         const QByteArray b = FakeAiResponse::chunk(u"lo"_s);
@@ -161,20 +288,17 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(int, notifications);
         QFETCH(QString, notice);
+        LogCapture log;
         NoticeWatch notices;
         TextBuffer buffer;
         QSignalSpy changes(&buffer, &TextBuffer::textChanged);
 
         QCOMPARE(stream(FakeAiResponse::sse(pieces), buffer), text);
         QCOMPARE(changes.size(), notifications);
-        if (notice.isEmpty()) {
+        if (notice.isEmpty())
             QCOMPARE(notices.shown().size(), 0);
-        } else {
-            QCOMPARE(notices.shown().size(), 1);
-            QCOMPARE(notices.shown().first().title, u"Error"_s);
-            QCOMPARE(notices.shown().first().kind, NoticeQueue::Kind::error);
-            QVERIFY2(notices.shown().first().message.startsWith(notice), qPrintable(notices.shown().first().message));
-        }
+        else
+            checkFailure(notices, log, u"AI 回答无法读取"_s, notice);
         // The connection is let go whether the stream ended, failed or was cut short.
         QTRY_COMPARE(m_server->openConnections(), 0);
     }
@@ -220,7 +344,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<FakeAiResponse>("response");
         QTest::addColumn<QString>("answer");
-        QTest::addColumn<QString>("notice");
+        QTest::addColumn<QString>("notice"); // the logged detail; empty: no notice
 
         QTest::newRow("answer") << FakeAiResponse::answer(u"🧹,2\n💪,4"_s) << u"🧹,2\n💪,4"_s << QString();
         QTest::newRow("500") << FakeAiResponse::raw(500, "application/json", "{}") << QString() << u"请求失败: 500"_s;
@@ -265,11 +389,14 @@ private Q_SLOTS:
             QByteArray("{\"enable_thinking\":false,\"model\":\"doubao-1-5-lite-32k-250115\","
                        "\"messages\":[{\"content\":\"tag these\",\"role\":\"user\"}],"
                        "\"temperature\":0.5,\"max_tokens\":400}"));
-        QCOMPARE(log.lines, QStringList { u"调用doubao-1-5-lite-32k-250115模型"_s });
-        QCOMPARE(notices.shown().size(), notice.isEmpty() ? 0 : 1);
-        if (!notice.isEmpty()) {
-            QCOMPARE(notices.shown().first().title, u"Error"_s);
-            QVERIFY2(notices.shown().first().message.startsWith(notice), qPrintable(notices.shown().first().message));
+        QCOMPARE(log.lines.value(0), u"调用doubao-1-5-lite-32k-250115模型"_s);
+        if (notice.isEmpty()) {
+            QCOMPARE(log.lines.size(), 1);
+            QCOMPARE(notices.shown().size(), 0);
+        } else {
+            const QString title
+                = notice.startsWith(u"请求失败: "_s) ? u"AI 服务出错（%1）"_s.arg(notice.mid(6)) : u"AI 回答无法读取"_s;
+            checkFailure(notices, log, title, notice);
         }
     }
 
@@ -283,6 +410,7 @@ private Q_SLOTS:
     void headTimeout()
     {
         QFETCH(bool, streaming);
+        LogCapture log;
         NoticeWatch notices;
         TextBuffer buffer;
         m_server->enqueue(FakeAiResponse::hangBeforeHead());
@@ -300,8 +428,7 @@ private Q_SLOTS:
         if (!streaming)
             QCOMPARE(QCoro::waitFor(oneShot), QString());
         QCOMPARE(buffer.text(), QString());
-        QCOMPARE(notices.shown().size(), 1);
-        QCOMPARE(notices.shown().first().message, u"The request timed out"_s);
+        checkFailure(notices, log, u"AI 服务超时"_s, u"The request timed out"_s);
         QTRY_COMPARE(m_server->closedByClient, 1);
     }
 
@@ -315,7 +442,7 @@ private Q_SLOTS:
         QVERIFY(received.wait());
         m_clock->advance(500);
         QTRY_VERIFY(task.isReady());
-        QCOMPARE(notices.shown().value(0).message, u"The request timed out"_s);
+        QCOMPARE(notices.shown().value(0).title, u"AI 服务超时"_s);
     }
 
     void noLimitOnceTheBodyHasStarted()
@@ -336,6 +463,7 @@ private Q_SLOTS:
     // A stream that stalls after its head ends after a minute without a byte, keeping its text.
     void stalledStreamTimesOut()
     {
+        LogCapture log;
         NoticeWatch notices;
         TextBuffer buffer;
         FakeAiResponse response = FakeAiResponse::sse({ FakeAiResponse::chunk(u"a"_s) }, 0);
@@ -349,8 +477,7 @@ private Q_SLOTS:
         m_clock->advance(1);
         QTRY_VERIFY(task.isReady());
         QCOMPARE(buffer.text(), u"a"_s);
-        QCOMPARE(notices.shown().size(), 1);
-        QCOMPARE(notices.shown().first().message, u"The request timed out"_s);
+        checkFailure(notices, log, u"AI 服务超时"_s, u"The request timed out"_s);
         QTRY_COMPARE(m_server->closedByClient, 1);
     }
 
@@ -365,33 +492,43 @@ private Q_SLOTS:
         GlobalConfig::instance().setSettings(s);
         AiHelper::reloadApiConfigs();
 
+        LogCapture log;
         NoticeWatch notices;
         TextBuffer buffer;
         QCoro::waitFor(AiHelper::ChatWithAI(&buffer, u"p"_s));
         QCOMPARE(QCoro::waitFor(AiHelper::chatWithAIwait(u"p"_s)), QString());
         QCOMPARE(notices.shown().size(), 2);
-        QVERIFY(notices.shown().at(0).message.contains(u"refused"_s, Qt::CaseInsensitive));
-        QCOMPARE(notices.shown().at(0).title, u"Error"_s);
+        for (const NoticeQueue::Notice &shown : notices.shown()) {
+            QCOMPARE(shown.title, u"连不上 AI 服务"_s);
+            QVERIFY(!shown.message.contains(u"refused"_s, Qt::CaseInsensitive));
+        }
+        QCOMPARE(log.lines.filter(u"refused"_s, Qt::CaseInsensitive).size(), 2);
     }
 
+    // A provider with a key but no URL, or a URL but no key, is not set up; with none set up
+    // nothing is sent and the notice says where the settings go.
     void unconfiguredProviderSendsNothing()
     {
         InstallationSettings s = GlobalConfig::instance().settings();
         s.minimaxKey.clear();
         s.arkUrl.clear();
+        s.dashscopeKey.clear();
         GlobalConfig::instance().setSettings(s);
         AiHelper::reloadApiConfigs();
 
         NoticeWatch notices;
         TextBuffer buffer;
-        QCoro::waitFor(AiHelper::ChatWithAI(&buffer, u"p"_s)); // slot 0: no key
-        QCOMPARE(QCoro::waitFor(AiHelper::chatWithAIwait(u"p"_s)), QString()); // no URL
+        QCoro::waitFor(AiHelper::ChatWithAI(&buffer, u"p"_s));
+        QCOMPARE(QCoro::waitFor(AiHelper::chatWithAIwait(u"p"_s)), QString());
         QCOMPARE(m_server->requests.size(), 0);
         QCOMPARE(notices.shown().size(), 2);
-        // Each names the provider and the screen where its settings go, and never shows a key.
-        QCOMPARE(notices.shown().at(0).message,
-            u"AI 服务未配置：请在「更多 → 设置 → AI 服务」中填写 MiniMax 的接口地址和 API 密钥"_s);
-        QVERIFY(notices.shown().at(1).message.contains(u"火山方舟 Ark"_s));
+        for (const NoticeQueue::Notice &shown : notices.shown()) {
+            QCOMPARE(shown.title, u"AI 暂不可用"_s);
+            QVERIFY2(
+                shown.message.startsWith(u"AI 服务未配置"_s) && shown.message.contains(u"「更多 → 设置 → AI 服务」"_s),
+                qPrintable(shown.message));
+            QVERIFY(!shown.message.contains(u"ark-key"_s));
+        }
     }
 
     void hostOnlyUrlGetsTheProviderPath()

@@ -1,5 +1,6 @@
 #include "ai/ai_helper.h"
 #include "ai/ai_service_settings.h"
+#include "ai/text_buffer.h"
 #include "ai_test_support.h"
 #include "fake_services.h"
 #include "log_capture.h"
@@ -141,6 +142,50 @@ private Q_SLOTS:
         QCOMPARE(QCoro::waitFor(AiHelper::chatWithAIwait(u"p"_s)), QString());
         QCOMPARE(m_server->requests.size(), 0);
         QVERIFY(notices.shown().value(0).message.startsWith(u"AI 服务未配置"_s));
+    }
+
+    // The services that are set up are marked "在用" and get every request between them; typing
+    // alone changes nothing until it is saved.
+    void servicesInUse()
+    {
+        open();
+        AiServiceRow *minimax = m_section->row(u"minimax"_s);
+        AiServiceRow *ark = m_section->row(u"ark"_s);
+        AiServiceRow *dashscope = m_section->row(u"dashscope"_s);
+        const auto inUse = [&] { return QList<bool> { minimax->inUse(), ark->inUse(), dashscope->inUse() }; };
+        QCOMPARE(inUse(), (QList<bool> { false, false, false }));
+        QVERIFY(m_section->usageNote().startsWith(u"还没有可用的 AI 服务"_s));
+
+        minimax->setUrlText(m_server->url(u"/minimax"_s));
+        minimax->setKeyText(kSecret);
+        ark->setKeyText(kSecret); // a key without an endpoint is not enough
+        QCOMPARE(inUse(), (QList<bool> { false, false, false }));
+        QVERIFY(QCoro::waitFor(m_section->save()));
+        QCOMPARE(inUse(), (QList<bool> { true, false, false }));
+        QCOMPARE(m_section->usageNote(), u"AI 请求都发往 MiniMax"_s);
+        // The test said it connects; now so does every call, whatever the clock.
+        NoticeWatch notices;
+        for (int i = 0; i < 6; ++i) {
+            TextBuffer buffer;
+            m_server->enqueue(FakeAiResponse::sse({ FakeAiResponse::chunk(u"好"_s) }));
+            QCoro::waitFor(AiHelper::ChatWithAI(&buffer, u"p"_s));
+            QCOMPARE(buffer.text(), u"好"_s);
+        }
+        m_server->enqueue(FakeAiResponse::answer(u"好"_s));
+        QCOMPARE(QCoro::waitFor(AiHelper::chatWithAIwait(u"p"_s)), u"好"_s);
+        QVERIFY(notices.shown().isEmpty());
+        for (const FakeAiRequest &request : std::as_const(m_server->requests))
+            QCOMPARE(request.path, QByteArray("/minimax"));
+
+        dashscope->setUrlText(m_server->url(u"/dashscope"_s));
+        dashscope->setKeyText(kSecret);
+        minimax->setRemoveKey(true);
+        QVERIFY(QCoro::waitFor(m_section->save()));
+        QCOMPARE(inUse(), (QList<bool> { false, false, true }));
+        ark->setUrlText(m_server->url(u"/ark"_s));
+        QVERIFY(QCoro::waitFor(m_section->save()));
+        QCOMPARE(inUse(), (QList<bool> { false, true, true }));
+        QCOMPARE(m_section->usageNote(), u"AI 请求在 火山方舟 Ark、阿里云 DashScope 之间轮流发送"_s);
     }
 
     // Environment variables win, show read-only and are never written over.

@@ -353,17 +353,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<FakeAiResponse>("response");
         QTest::addColumn<qint64>("silenceMs"); // until a limit runs out
-        QTest::addColumn<QString>("notice");
+        QTest::addColumn<QString>("notice"); // its title
         FakeAiResponse refused = FakeAiResponse::sse({ FakeAiResponse::chunk(u"🧍 站起来\n"_s) });
         refused.status = 500;
-        QTest::newRow("HTTP 500") << refused << qint64(0) << u"请求失败: 500"_s;
+        QTest::newRow("HTTP 500") << refused << qint64(0) << u"AI 服务出错（500）"_s;
         QTest::newRow("answer without steps")
             << FakeAiResponse::sse({ FakeAiResponse::chunk(u" \n\n"_s), "data: [DONE]\n\n" }) << qint64(0)
-            << u"AI 没有给出任何步骤，请再试一次"_s;
+            << u"AI 没有给出步骤"_s;
         QTest::newRow("no head in time") << FakeAiResponse::hangBeforeHead() << AiHelper::defaultHeadTimeoutMs
-                                         << u"The request timed out"_s;
+                                         << u"AI 服务超时"_s;
         QTest::newRow("only half a line, then a stall") << stallingAfter({ FakeAiResponse::chunk(u"🧍 站"_s) })
-                                                        << AiStreamExchange::kIdleLimitMs << u"The request timed out"_s;
+                                                        << AiStreamExchange::kIdleLimitMs << u"AI 服务超时"_s;
     }
 
     void aFailedBreakDownWritesNothing()
@@ -392,8 +392,8 @@ private Q_SLOTS:
             QVERIFY(x.task->subtasks.value_or(SubtaskList()).isEmpty());
             QCOMPARE(x.runner.buffer()->text(), QString());
             QCOMPARE(notices.shown().size(), 1);
-            QCOMPARE(notices.shown().first().title, u"Error"_s);
-            QCOMPARE(notices.shown().first().message, notice);
+            QCOMPARE(notices.shown().first().title, notice);
+            QCOMPARE(notices.shown().first().kind, NoticeQueue::Kind::error);
         }
         QVERIFY(x.f.sendChanges());
         QCOMPARE(x.written, 0);
@@ -440,7 +440,7 @@ private Q_SLOTS:
         QTRY_COMPARE(x.saves(), 1);
         QCOMPARE(notices.shown().size(), 1);
         if (timedOut)
-            QCOMPARE(notices.shown().first().message, u"The request timed out"_s);
+            QCOMPARE(notices.shown().first().title, u"AI 服务超时"_s);
     }
 
     void cancelFreesTheRunnerAtOnce()

@@ -339,7 +339,7 @@ private Q_SLOTS:
         QVERIFY(!x.coach->optionsHidden());
         QCOMPARE(x.coach->planText(), QString());
         QCOMPARE(notices.shown().size(), 1);
-        QCOMPARE(notices.shown().first().title, u"Error"_s);
+        QCOMPARE(notices.shown().first().title, u"AI 暂不可用"_s);
     }
 
     void leavingWhileItsRequestsRunIsSafe()

@@ -131,16 +131,18 @@ private Q_SLOTS:
     void failedSplitChangesNothing_data()
     {
         QTest::addColumn<int>("kind");
-        QTest::newRow("error status") << 0;
-        QTest::newRow("error in the stream") << 1;
-        QTest::newRow("one line only") << 2;
-        QTest::newRow("cut stream") << 3;
-        QTest::newRow("step struck meanwhile") << 4;
+        QTest::addColumn<QString>("notice"); // its title
+        QTest::newRow("error status") << 0 << u"AI 服务出错（500）"_s;
+        QTest::newRow("error in the stream") << 1 << u"AI 回答无法读取"_s;
+        QTest::newRow("one line only") << 2 << u"没能拆得更小"_s;
+        QTest::newRow("cut stream") << 3 << u"连不上 AI 服务"_s;
+        QTest::newRow("step struck meanwhile") << 4 << QString();
     }
 
     void failedSplitChangesNothing()
     {
         QFETCH(int, kind);
+        QFETCH(QString, notice);
         SplitFixture x;
         const QStringList before = texts(x.task->subtasks);
         const SubtaskPtr second = x.task->subtasks->at(1);
@@ -174,7 +176,8 @@ private Q_SLOTS:
             QCOMPARE(texts(x.task->subtasks), before);
             QVERIFY(x.task->subtasks->at(1) == second);
             QCOMPARE(notices.shown().size(), 1);
-            QCOMPARE(notices.shown().first().title, u"Error"_s);
+            QCOMPARE(notices.shown().first().kind, NoticeQueue::Kind::error);
+            QCOMPARE(notices.shown().first().title, notice);
         }
         QVERIFY(!x.f.todos->isDecomposing());
         QCOMPARE(x.saves(), 0);

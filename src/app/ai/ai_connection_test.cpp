@@ -1,5 +1,6 @@
 #include "ai_connection_test.h"
 
+#include "ai_failure.h"
 #include "ai_helper.h"
 #include "head_timeout.h"
 #include "net/network.h"
@@ -26,22 +27,24 @@ struct LaterDeleter
     void operator()(QObject *object) const { object->deleteLater(); }
 };
 
+AiConnectionResult failed(const AiFailure &failure)
+{
+    logLine(u"AI 连接测试失败："_s + failure.detail);
+    const AiNotice said = aifailure::notice(failure);
+    return { false, said.title + u"："_s + said.message };
+}
+
 AiConnectionResult outcome(QNetworkReply *reply, bool timedOut, bool tooLarge)
 {
     if (timedOut)
-        return { false, u"连接超时：服务器没有回应"_s };
+        return failed(AiFailure::timedOut());
     if (tooLarge)
         return { false, u"回答过大，不像聊天接口"_s };
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
-        return { false, u"无法连接："_s + reply->errorString() };
-    const int code = status.toInt();
-    if (code == 401 || code == 403)
-        return { false, u"请求失败: %1（密钥无效或无权使用该模型）"_s.arg(code) };
-    if (code == 404)
-        return { false, u"请求失败: 404（请检查接口地址）"_s };
-    if (code != 200)
-        return { false, u"请求失败: "_s + QString::number(code) };
+        return failed(AiFailure::network(reply->error(), reply->errorString()));
+    if (status.toInt() != 200)
+        return failed(AiFailure::httpStatus(status.toInt()));
     QString failure;
     const QJsonDocument document = QJsonDocument::fromJson(reply->readAll());
     const QJsonValue choice = firstChoice(document.isObject() ? QJsonValue(document.object()) : QJsonValue(), &failure);

@@ -15,7 +15,7 @@ struct AiConnectionResult
 };
 
 /// "测试连接": one tiny one-shot request to a provider, reported on the settings screen instead of
-/// through the "Error" notice. Messages never carry the key.
+/// through a notice, in the notice's words. Messages never carry the key.
 class AiConnectionTest
 {
 public:

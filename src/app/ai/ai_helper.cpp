@@ -8,7 +8,6 @@
 #include "json_writer.h"
 #include "log.h"
 #include "net/network.h"
-#include "notices/neo_snackbar.h"
 #include "platform/clock.h"
 #include "sse_line.h"
 
@@ -46,9 +45,11 @@ QList<ApiConfig> buildConfigs()
     };
 }
 
-void showFailure(const QString &message)
+void showFailure(AiFailure failure, const ApiConfig &config)
 {
-    showNeoSnack(u"Error"_s, message, true);
+    if (!config.apiKey.isEmpty())
+        failure.detail.replace(config.apiKey, u"••••"_s); // an error text may quote what was sent
+    aifailure::report(failure);
 }
 
 struct LaterDeleter
@@ -58,7 +59,7 @@ struct LaterDeleter
 
 /// The body as text by the charset of its content type: JSON without one is UTF-8, anything
 /// else without one is Latin-1.
-std::optional<QString> decodeBody(const QByteArray &body, const QString &contentType, QString *failure)
+std::optional<QString> decodeBody(const QByteArray &body, const QString &contentType, AiFailure *failure)
 {
     const QStringList parts = contentType.split(u';');
     const QString mimeType = parts.value(0).trimmed().toLower();
@@ -78,35 +79,36 @@ std::optional<QString> decodeBody(const QByteArray &body, const QString &content
         decoder = QStringDecoder(QStringDecoder::Latin1);
     QString text = decoder.decode(body);
     if (decoder.hasError()) {
-        *failure = decoder.name() == QByteArrayView("UTF-8") ? aifailure::notUtf8()
-                                                             : u"The answer cannot be read as "_s + charset;
+        *failure = AiFailure::unreadable(decoder.name() == QByteArrayView("UTF-8")
+                ? aifailure::notUtf8()
+                : u"The answer cannot be read as "_s + charset);
         return std::nullopt;
     }
     return text;
 }
 
 /// The content of the first choice's message of a one-shot answer.
-std::optional<QString> readAnswer(QNetworkReply *reply, bool timedOut, bool tooLarge, QString *failure)
+std::optional<QString> readAnswer(QNetworkReply *reply, bool timedOut, bool tooLarge, AiFailure *failure)
 {
     if (timedOut) {
-        *failure = aifailure::timedOut();
+        *failure = AiFailure::timedOut();
         return std::nullopt;
     }
     if (tooLarge) {
-        *failure = u"The answer is too large"_s;
+        *failure = AiFailure::unreadable(aifailure::tooLarge());
         return std::nullopt;
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
-        *failure = reply->errorString();
+        *failure = AiFailure::network(reply->error(), reply->errorString());
         return std::nullopt;
     }
     if (status.toInt() != 200) {
-        *failure = aifailure::status(status.toInt());
+        *failure = AiFailure::httpStatus(status.toInt());
         return std::nullopt;
     }
     if (reply->error() != QNetworkReply::NoError) {
-        *failure = reply->errorString();
+        *failure = AiFailure::network(reply->error(), reply->errorString());
         return std::nullopt;
     }
     const std::optional<QString> text
@@ -116,20 +118,23 @@ std::optional<QString> readAnswer(QNetworkReply *reply, bool timedOut, bool tooL
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text->toUtf8(), &error);
     if (error.error != QJsonParseError::NoError) {
-        *failure = aifailure::badJson(error.errorString());
+        *failure = AiFailure::unreadable(aifailure::badJson(error.errorString()));
         return std::nullopt;
     }
-    const QJsonValue choice = firstChoice(document.isObject() ? QJsonValue(document.object()) : QJsonValue(), failure);
-    if (choice.isUndefined())
+    QString wrong;
+    const QJsonValue choice = firstChoice(document.isObject() ? QJsonValue(document.object()) : QJsonValue(), &wrong);
+    if (choice.isUndefined()) {
+        *failure = AiFailure::unreadable(wrong);
         return std::nullopt;
+    }
     const QJsonValue message = choice.toObject().value("message"_L1);
     if (!message.isObject()) {
-        *failure = aifailure::badShape();
+        *failure = AiFailure::unreadable(aifailure::badShape());
         return std::nullopt;
     }
     const QJsonValue content = message.toObject().value("content"_L1);
     if (!content.isString()) {
-        *failure = aifailure::contentNotText();
+        *failure = AiFailure::unreadable(aifailure::contentNotText());
         return std::nullopt;
     }
     return content.toString();
@@ -163,6 +168,29 @@ int AiHelper::streamingIndex(qint64 msSinceEpoch, int count)
         return 0;
     const qint64 r = msSinceEpoch % count;
     return int(r < 0 ? r + count : r);
+}
+
+int AiHelper::streamingChoice(const QList<ApiConfig> &configs, qint64 msSinceEpoch)
+{
+    QList<int> usable;
+    for (qsizetype i = 0; i < configs.size(); ++i) {
+        if (configs.at(i).isConfigured())
+            usable.append(int(i));
+    }
+    if (usable.isEmpty())
+        return -1;
+    return usable.at(streamingIndex(msSinceEpoch, int(usable.size())));
+}
+
+int AiHelper::oneShotChoice(const QList<ApiConfig> &configs)
+{
+    if (oneShotIndex < configs.size() && configs.at(oneShotIndex).isConfigured())
+        return oneShotIndex;
+    for (qsizetype i = 0; i < configs.size(); ++i) {
+        if (configs.at(i).isConfigured())
+            return int(i);
+    }
+    return -1;
 }
 
 QByteArray AiHelper::requestBody(const QString &model, const QString &prompt, bool stream)
@@ -206,13 +234,15 @@ QCoro::Task<AiHelper::StreamOutcome> AiHelper::streamChat(
     co_await keys;
     if (cancel && cancel->isCancelled())
         co_return StreamOutcome::cancelled;
+    // A provider left unset would fail every call the clock sends it, so only set-up ones count.
     const QList<ApiConfig> &configs = apiConfigs();
-    const ApiConfig config = configs.at(streamingIndex(Clock::instance().now().msecsSinceEpoch(), int(configs.size())));
-    logLine(u"调用"_s + config.model + u"模型"_s);
-    if (!config.isConfigured()) {
-        showFailure(aifailure::notConfigured(config.setting));
+    const int chosen = streamingChoice(configs, Clock::instance().now().msecsSinceEpoch());
+    if (chosen < 0) {
+        showFailure(AiFailure::notConfigured(), {});
         co_return StreamOutcome::failed;
     }
+    const ApiConfig config = configs.at(chosen);
+    logLine(u"调用"_s + config.model + u"模型"_s);
 
     QNetworkReply *reply = network()->post(request(config), requestBody(config.model, prompt, true));
     AiStreamExchange exchange(reply, buffer, headTimeoutMs(), cancel.get());
@@ -221,15 +251,15 @@ QCoro::Task<AiHelper::StreamOutcome> AiHelper::streamChat(
     // A cancel that came while the end was on its way still spares the user a notice.
     if (exchange.cancelled() || (cancel && cancel->isCancelled()))
         co_return StreamOutcome::cancelled;
-    if (const std::optional<QString> failure = exchange.failure()) {
-        showFailure(*failure);
+    if (const std::optional<AiFailure> failure = exchange.failure()) {
+        showFailure(*failure, config);
         co_return StreamOutcome::failed;
     }
     if (!exchange.refused())
         co_return StreamOutcome::answered;
     if (refusal == Refusal::quiet)
         co_return StreamOutcome::refused;
-    showFailure(aifailure::status(exchange.status()));
+    showFailure(AiFailure::httpStatus(exchange.status()), config);
     co_return StreamOutcome::failed;
 }
 
@@ -237,12 +267,13 @@ QCoro::Task<QString> AiHelper::chatWithAIwait(QString prompt)
 {
     auto keys = AiServiceSettings::instance().ready();
     co_await keys;
-    const ApiConfig config = apiConfigs().at(oneShotIndex);
-    logLine(u"调用"_s + config.model + u"模型"_s);
-    if (!config.isConfigured()) {
-        showFailure(aifailure::notConfigured(config.setting));
+    const int chosen = oneShotChoice(apiConfigs());
+    if (chosen < 0) {
+        showFailure(AiFailure::notConfigured(), {});
         co_return QString();
     }
+    const ApiConfig config = apiConfigs().at(chosen);
+    logLine(u"调用"_s + config.model + u"模型"_s);
 
     std::unique_ptr<QNetworkReply, LaterDeleter> reply(
         network()->post(request(config), requestBody(config.model, prompt, false)));
@@ -259,10 +290,10 @@ QCoro::Task<QString> AiHelper::chatWithAIwait(QString prompt)
     co_await raw;
     QObject::disconnect(sizeGuard);
 
-    QString failure;
+    AiFailure failure;
     const std::optional<QString> answer = readAnswer(raw, head->timedOut(), tooLarge, &failure);
     if (!answer) {
-        showFailure(failure);
+        showFailure(failure, config);
         co_return QString();
     }
     co_return *answer;

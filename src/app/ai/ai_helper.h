@@ -14,12 +14,13 @@ namespace quendra {
 class TextBuffer;
 
 /// The only client of the cloud language models: one user message per exchange, answered
-/// streamed into a text buffer or whole. Failures never reach the caller; they show the
-/// "Error" notice (a refused stream stays silent unless its caller counts it as a failure).
+/// streamed into a text buffer or whole. Failures never reach the caller; they show an error
+/// notice that says what to do (a refused stream stays silent unless its caller counts it as a
+/// failure).
 class AiHelper
 {
 public:
-    /// Position of the one-shot provider in apiConfigs().
+    /// Position in apiConfigs() of the provider one-shot calls go to when it is set up.
     static constexpr int oneShotIndex = 2;
     static constexpr qint64 defaultHeadTimeoutMs = 20'000;
 
@@ -30,6 +31,13 @@ public:
 
     /// The streaming provider for a wall-clock time: ms modulo count, never negative.
     static int streamingIndex(qint64 msSinceEpoch, int count);
+    /// Position in configs of the streaming provider at a wall-clock time: the clock picks among
+    /// the providers that are set up, so with all set up it is streamingIndex over all of them.
+    /// -1 when none is.
+    static int streamingChoice(const QList<ApiConfig> &configs, qint64 msSinceEpoch);
+    /// Position of the one-shot provider: oneShotIndex when it is set up, otherwise the first
+    /// provider that is; -1 when none is.
+    static int oneShotChoice(const QList<ApiConfig> &configs);
     /// A POST to the provider's endpoint with its bearer key.
     static QNetworkRequest request(const ApiConfig &config);
     /// The request body, keys in the order the providers are known to accept.
@@ -40,7 +48,7 @@ public:
     static QCoro::Task<> ChatWithAI(TextBuffer *buffer, QString prompt);
     enum class StreamOutcome {
         answered, ///< the answer ended normally
-        failed, ///< the "Error" notice was shown
+        failed, ///< the error notice was shown
         refused, ///< the provider refused the request; nothing was shown
         cancelled, ///< the cancel token ended it; nothing was shown
     };

@@ -26,12 +26,13 @@ AiStreamExchange::AiStreamExchange(QNetworkReply *reply, TextBuffer *buffer, qin
 {
     // A stream that stalls after its head would otherwise never end; what arrived is kept.
     m_idle->setSingleShot(true);
-    connect(m_idle, &Timer::timeout, this, [this] { finish(aifailure::timedOut()); });
+    connect(m_idle, &Timer::timeout, this, [this] { finish(AiFailure::timedOut()); });
     connect(reply, &QNetworkReply::metaDataChanged, this, &AiStreamExchange::onMetaData);
     connect(reply, &QNetworkReply::readyRead, this, &AiStreamExchange::onReadyRead);
     connect(reply, &QNetworkReply::finished, this, &AiStreamExchange::onFinished);
     // Only when the network manager itself goes away (the application is ending).
-    connect(reply, &QObject::destroyed, this, [this] { finish(u"The request was cancelled"_s); });
+    connect(reply, &QObject::destroyed, this,
+        [this] { finish(AiFailure::network(QNetworkReply::OperationCanceledError, u"The request was cancelled"_s)); });
     if (cancel)
         connect(cancel, &AiCancelToken::cancelled, this, &AiStreamExchange::onCancelled);
 }
@@ -78,7 +79,7 @@ void AiStreamExchange::onReadyRead()
             return;
     }
     if (m_splitter.pendingSize() > kMaxLineBytes)
-        finish(u"The answer is too large"_s);
+        finish(AiFailure::unreadable(aifailure::tooLarge()));
 }
 
 void AiStreamExchange::onFinished()
@@ -86,14 +87,14 @@ void AiStreamExchange::onFinished()
     if (m_finished)
         return;
     if (m_head->timedOut()) {
-        finish(aifailure::timedOut());
+        finish(AiFailure::timedOut());
         return;
     }
     const bool hasStatus = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
     if (hasStatus && !acceptStatus())
         return;
     if (m_reply->error() != QNetworkReply::NoError) {
-        finish(m_reply->errorString());
+        finish(AiFailure::network(m_reply->error(), m_reply->errorString()));
         return;
     }
     const QList<QByteArray> lines = m_splitter.feed(m_reply->readAll());
@@ -135,13 +136,13 @@ bool AiStreamExchange::handle(const QByteArray &line)
         finish();
         return false;
     case SseLineResult::Kind::failure:
-        finish(result.text);
+        finish(AiFailure::unreadable(result.text));
         return false;
     }
     return false;
 }
 
-void AiStreamExchange::finish(std::optional<QString> failure)
+void AiStreamExchange::finish(std::optional<AiFailure> failure)
 {
     if (m_finished)
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai_failure.h"
 #include "sse_line_splitter.h"
 
 #include <QObject>
@@ -29,8 +30,8 @@ public:
     ~AiStreamExchange() override;
 
     bool isFinished() const { return m_finished; }
-    /// The notice's message when the exchange failed; none when it ended normally or silently.
-    std::optional<QString> failure() const { return m_failure; }
+    /// Why the exchange failed; none when it ended normally or silently.
+    std::optional<AiFailure> failure() const { return m_failure; }
     /// The provider answered with a status other than success (a quiet failure).
     bool refused() const { return m_refused; }
     /// The refusing status, when refused.
@@ -49,14 +50,14 @@ private:
     /// False once the exchange has ended.
     bool acceptStatus();
     bool handle(const QByteArray &line);
-    void finish(std::optional<QString> failure = std::nullopt);
+    void finish(std::optional<AiFailure> failure = std::nullopt);
 
     QPointer<QNetworkReply> m_reply; // gone only if the network manager went first
     HeadTimeout *m_head;
     Timer *m_idle;
     QPointer<TextBuffer> m_buffer;
     SseLineSplitter m_splitter;
-    std::optional<QString> m_failure;
+    std::optional<AiFailure> m_failure;
     bool m_finished = false;
     bool m_refused = false;
     bool m_cancelled = false;

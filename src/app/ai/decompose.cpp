@@ -4,7 +4,6 @@
 #include "ai_helper.h"
 #include "global_config.h"
 #include "log.h"
-#include "notices/neo_snackbar.h"
 #include "text_buffer.h"
 
 #include <QPointer>
@@ -123,7 +122,7 @@ QCoro::Task<Decomposition> streamDecomposition(TodoPtr todo, TextBuffer *buffer,
     result.steps = subtasksFromAnswer(whole ? target->text() : completeLines(target->text()));
     if (whole && result.steps.isEmpty()) {
         result.outcome = AiHelper::StreamOutcome::failed;
-        showNeoSnack(u"Error"_s, aifailure::noSteps(), true);
+        aifailure::show(aifailure::noSteps());
     }
     co_return result;
 }

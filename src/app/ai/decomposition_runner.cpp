@@ -1,9 +1,9 @@
 #include "decomposition_runner.h"
 
+#include "ai_failure.h"
 #include "ai_helper.h"
 #include "controllers/todo_controller.h"
 #include "decompose.h"
-#include "notices/neo_snackbar.h"
 #include "split_step.h"
 
 #include <QCoroSignal>
@@ -139,7 +139,8 @@ QCoro::Task<bool> DecompositionRunner::split(qint64 id, SubtaskPtr step)
     begin(id);
     m_buffer.clear();
     auto streaming
-        = AiHelper::streamChat(&m_buffer, getSplitStepPrompt(*todo, step->content.value_or(QString())), cancel);
+        = AiHelper::streamChat(&m_buffer, getSplitStepPrompt(*todo, step->content.value_or(QString())), cancel,
+            AiHelper::Refusal::failure); // a refused split would otherwise read as a poor answer
     const AiHelper::StreamOutcome outcome = co_await streaming;
     if (!store || cancel->isCancelled())
         co_return false;
@@ -160,7 +161,7 @@ QCoro::Task<bool> DecompositionRunner::split(qint64 id, SubtaskPtr step)
         store->todosModel()->notifyChanged(); // the new steps show before the backend answers
         store->updateTodo(current);
     } else if (outcome != AiHelper::StreamOutcome::failed && open)
-        showNeoSnack(u"Error"_s, u"没能把这一步拆得更小，请再试一次"_s, true); // nothing said it yet
+        aifailure::show(aifailure::notSplit()); // nothing said it yet
     end();
     co_return replaced;
 }

@@ -13,7 +13,7 @@ struct SseLineResult
         ignore, ///< not a data line, or a chunk without content
         done, ///< "[DONE]": stop reading
         content, ///< append text
-        failure, ///< the answer is broken; text is the notice's message
+        failure, ///< the answer is broken; text says how (for the log)
     };
     Kind kind = Kind::ignore;
     QString text;
@@ -24,7 +24,7 @@ struct SseLineResult
 /// Reads one complete line (terminator removed, still undecoded bytes).
 SseLineResult handleSseLine(QByteArrayView rawLine);
 
-/// The first element of an answer's "choices", or a failure message (shared by both modes).
+/// The first element of an answer's "choices", or what was wrong with it (shared by both modes).
 /// Gives a JSON object value on success, Undefined with message set otherwise.
 QJsonValue firstChoice(const QJsonValue &answer, QString *message);
 

@@ -62,6 +62,14 @@ void AiServiceRow::setStatus(const AiServiceStatus &status)
     Q_EMIT fieldsReset();
 }
 
+void AiServiceRow::setInUse(bool inUse)
+{
+    if (m_inUse == inUse)
+        return;
+    m_inUse = inUse;
+    Q_EMIT inUseChanged();
+}
+
 void AiServiceRow::setUrlText(const QString &text)
 {
     if (m_urlText == text || m_urlLocked)

@@ -40,6 +40,8 @@ class AiServiceRow : public QObject
     Q_PROPERTY(bool dirty READ dirty NOTIFY draftChanged)
     Q_PROPERTY(QString urlError READ urlError NOTIFY errorsChanged)
     Q_PROPERTY(QString keyError READ keyError NOTIFY errorsChanged)
+    /// AI requests go to this service now: its endpoint and key in force are usable.
+    Q_PROPERTY(bool inUse READ inUse NOTIFY inUseChanged)
     /// [{model, ok, pending, message}] of the last "测试连接".
     Q_PROPERTY(QVariantList results READ results NOTIFY resultsChanged)
 
@@ -65,6 +67,8 @@ public:
     QString urlError() const { return m_urlError; }
     QString keyError() const { return m_keyError; }
     QVariantList results() const { return m_results; }
+    bool inUse() const { return m_inUse; }
+    void setInUse(bool inUse);
 
     /// Takes what is in force and forgets the typed texts.
     void setStatus(const AiServiceStatus &status);
@@ -79,6 +83,7 @@ Q_SIGNALS:
     void draftChanged();
     void errorsChanged();
     void resultsChanged();
+    void inUseChanged();
     /// The fields show what is in force again (after a save).
     void fieldsReset();
 
@@ -101,6 +106,7 @@ private:
     QString m_urlError;
     QString m_keyError;
     QVariantList m_results;
+    bool m_inUse = false;
 };
 
 } // namespace quendra

@@ -41,8 +41,10 @@ void AiSettingsState::setServiceSettings(AiServiceSettings *settings)
     if (m_settings)
         disconnect(m_settings, nullptr, this, nullptr);
     m_settings = settings;
-    if (settings)
+    if (settings) {
         connect(settings, &AiServiceSettings::keysLoaded, this, &AiSettingsState::refresh);
+        connect(settings, &AiServiceSettings::changed, this, &AiSettingsState::refreshUsage);
+    }
     refresh();
 }
 
@@ -61,6 +63,31 @@ void AiSettingsState::refresh()
         return;
     for (AiServiceRow *row : std::as_const(m_rows))
         row->setStatus(m_settings->status(row->setting()));
+    refreshUsage();
+}
+
+void AiSettingsState::refreshUsage()
+{
+    const QList<ApiConfig> &configs = AiHelper::apiConfigs();
+    QStringList used;
+    for (AiServiceRow *row : std::as_const(m_rows)) {
+        const bool inUse = std::any_of(configs.begin(), configs.end(),
+            [row](const ApiConfig &c) { return c.setting == row->setting() && c.isConfigured(); });
+        row->setInUse(inUse);
+        if (inUse)
+            used.append(row->title());
+    }
+    QString note;
+    if (used.isEmpty())
+        note = u"还没有可用的 AI 服务：填写至少一个服务的接口地址和 API 密钥后，AI 功能才能使用"_s;
+    else if (used.size() == 1)
+        note = u"AI 请求都发往 %1"_s.arg(used.first());
+    else
+        note = u"AI 请求在 %1 之间轮流发送"_s.arg(used.join(u"、"_s));
+    if (note == m_usageNote)
+        return;
+    m_usageNote = note;
+    Q_EMIT usageChanged();
 }
 
 bool AiSettingsState::dirty() const

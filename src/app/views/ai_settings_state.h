@@ -24,6 +24,8 @@ class AiSettingsState : public QObject
     Q_PROPERTY(bool dirty READ dirty NOTIFY dirtyChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
     Q_PROPERTY(bool testing READ testing NOTIFY testingChanged)
+    /// Which services AI requests go to, or that none can be made yet.
+    Q_PROPERTY(QString usageNote READ usageNote NOTIFY usageChanged)
 
 public:
     explicit AiSettingsState(QObject *parent = nullptr);
@@ -35,6 +37,7 @@ public:
     bool dirty() const;
     bool saving() const { return m_saving; }
     bool testing() const { return m_pending > 0; }
+    QString usageNote() const { return m_usageNote; }
 
     /// "保存": checks every typed text, stores the changes and puts them in force; false (nothing
     /// stored) when a text cannot be saved or the configuration file could not be written.
@@ -50,15 +53,19 @@ Q_SIGNALS:
     void dirtyChanged();
     void savingChanged();
     void testingChanged();
+    void usageChanged();
 
 private:
     void refresh();
+    /// Marks the services the AI client can use with the settings in force.
+    void refreshUsage();
     QCoro::Task<> runProbe(QPointer<AiServiceRow> row, int slot, ApiConfig config);
 
     QPointer<AiServiceSettings> m_settings;
     QList<AiServiceRow *> m_rows;
     bool m_saving = false;
     int m_pending = 0;
+    QString m_usageNote;
 };
 
 } // namespace quendra

@@ -3,7 +3,8 @@ import QtQuick
 import Quendra
 
 // "AI 服务": each provider's endpoint and key (masked; only a new key is typed, never shown back),
-// values set by environment variables shown read-only, "测试连接" and "保存".
+// values set by environment variables shown read-only, which services requests go to, "测试连接"
+// and "保存".
 SettingSection {
     id: section
 
@@ -37,12 +38,25 @@ SettingSection {
                 visible: service.index > 0
             }
 
-            Text {
-                text: service.modelData.title
-                color: Theme.mainText
-                font.family: Theme.fontFamily
-                font.pixelSize: 15
-                font.weight: Font.Bold
+            Row {
+                spacing: 10
+
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: service.modelData.title
+                    color: Theme.mainText
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 15
+                    font.weight: Font.Bold
+                }
+
+                NeoTag {
+                    objectName: "aiInUse_" + service.modelData.setting
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: service.modelData.inUse
+                    text: "在用"
+                    textColor: Theme.success
+                }
             }
 
             NeoTextField {
@@ -59,8 +73,11 @@ SettingSection {
             Text {
                 width: parent.width
                 leftPadding: 4
-                text: service.modelData.urlLocked ? service.modelData.urlNote : "例如 " + service.modelData.urlExample
-                wrapMode: Text.WrapAnywhere
+                objectName: "aiUrlHint_" + service.modelData.setting
+                // An address may break only after a path slash, never inside a word.
+                text: service.modelData.urlLocked ? service.modelData.urlNote
+                                                  : "例如 " + service.modelData.urlExample.replace(/\/(?=[^\/])/g, "/\u200B")
+                wrapMode: Text.Wrap
                 color: Theme.secondaryText
                 font.family: Theme.fontFamily
                 font.pixelSize: 11
@@ -136,6 +153,18 @@ SettingSection {
                 }
             }
         }
+    }
+
+    Text {
+        objectName: "aiUsageNote"
+        width: parent ? parent.width : 0
+        leftPadding: 4
+        topPadding: 4
+        text: aiState.usageNote
+        wrapMode: Text.Wrap
+        color: Theme.secondaryText
+        font.family: Theme.fontFamily
+        font.pixelSize: 12
     }
 
     Row {
