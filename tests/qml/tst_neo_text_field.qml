@@ -29,6 +29,18 @@ TestCase {
         }
     }
 
+    // The ring once sat inside the padding and ran through the prefix icon.
+    function test_focusRingSurroundsTheFieldAndItsIcon() {
+        const field = createTemporaryObject(fieldComponent, testCase, { "x": 20, "y": 20 });
+        const ring = findChild(field, "focusRing");
+        verify(!ring.visible);
+        field.forceInputFocus();
+        verify(ring.visible);
+        const r = ring.mapToItem(field, 0, 0, ring.width, ring.height);
+        verify(r.x < 0 && r.y < 0, "ring starts outside the field: " + r.x + "," + r.y);
+        verify(r.x + r.width > field.width && r.y + r.height > field.height);
+    }
+
     function test_obscuredTextShowsDots() {
         const field = createTemporaryObject(fieldComponent, testCase, {
                 "obscureText": true,

@@ -98,7 +98,8 @@ TestCase {
     }
 
     function cleanup() {
-        Navigator.detach(frame.stack);
+        if (frame) // the badge test opens no page
+            Navigator.detach(frame.stack);
         NoticeQueue.clear();
     }
 
@@ -170,6 +171,23 @@ TestCase {
         tryVerify(() => !frame.stack.busy);
         verify(Navigator.pop());
         tryVerify(() => Navigator.depth === 1 && !frame.stack.busy);
+    }
+
+    Component {
+        id: badgeComponent
+
+        RarityIcon {}
+    }
+
+    // Every grade's label reads on its badge at 4.5 : 1, in the pool editor's size and the small one.
+    function test_gradeBadgesAreReadable_data() {
+        return [0, 1, 2, 3, 4].map(rarity => ({ tag: RewardRarityUtil.labelAt(rarity), rarity: rarity }));
+    }
+    function test_gradeBadgesAreReadable(data) {
+        const badge = createTemporaryObject(badgeComponent, testCase, { rarity: data.rarity });
+        const label = findChild(badge, "rarityLabel");
+        verify(Theme.contrastRatio(label.color, badge.color) >= 4.5,
+               "contrast " + Theme.contrastRatio(label.color, badge.color).toFixed(2));
     }
 
     function test_poolEditorRowsAndEdits() {

@@ -24,10 +24,22 @@ private Q_SLOTS:
         QTest::newRow("copyright sign") << u"© 版权"_s << u"©"_s << u"版权"_s;
         QTest::newRow("registered sign") << u"商标®"_s << u"®"_s << u"商标"_s;
         QTest::newRow("first of two") << u"📚 读书 ✅"_s << u"📚"_s << u"读书 ✅"_s;
-        // The variation selector is not part of the face; it stays in front of the name.
-        QTest::newRow("variation selector left behind") << u"♻\uFE0F 回收"_s << u"♻"_s << u"\uFE0F 回收"_s;
-        QTest::newRow("joiner sequence: first person only")
-            << u"\U0001F9CD\u200D\u2642\uFE0F 站起来"_s << u"\U0001F9CD"_s << u"\u200D\u2642\uFE0F 站起来"_s;
+        // The face is a whole user-perceived character: never cut inside a sequence.
+        QTest::newRow("variation selector") << u"♻\uFE0F 回收"_s << u"♻\uFE0F"_s << u"回收"_s;
+        QTest::newRow("joiner sequence") << u"\U0001F9CD\u200D\u2642\uFE0F 站起来!"_s
+                                         << u"\U0001F9CD\u200D\u2642\uFE0F"_s << u"站起来!"_s;
+        QTest::newRow("rainbow flag") << u"🏳️‍🌈 游行"_s << u"🏳️‍🌈"_s << u"游行"_s;
+        QTest::newRow("family of four") << u"👨‍👩‍👧‍👦 聚餐"_s << u"👨‍👩‍👧‍👦"_s
+                                        << u"聚餐"_s;
+        QTest::newRow("country flag") << u"🇨🇳 国庆"_s << u"🇨🇳"_s << u"国庆"_s;
+        QTest::newRow("subdivision flag with tags")
+            << u"🏴󠁧󠁢󠁳󠁣󠁴󠁿 苏格兰"_s << u"🏴󠁧󠁢󠁳󠁣󠁴󠁿"_s << u"苏格兰"_s;
+        // The digit is not in the pattern; the keycap mark is, and takes its base along.
+        QTest::newRow("keycap") << u"1️⃣ 第一步"_s << u"1️⃣"_s << u"第一步"_s;
+        QTest::newRow("skin tone") << u"👍🏽 点赞"_s << u"👍🏽"_s << u"点赞"_s;
+        QTest::newRow("sequence later in the text")
+            << u"去 🏃‍♀️ 跑步"_s << u"🏃‍♀️"_s << u"去  跑步"_s;
+        QTest::newRow("only an emoji") << u"🧍‍♂️"_s << u"🧍‍♂️"_s << QString();
         QTest::newRow("mahjong tile U+1F004") << u"\U0001F004 打牌"_s << u"\U0001F004"_s << u"打牌"_s;
         QTest::newRow("U+1FBFF is the last") << u"a\U0001FBFF"_s << u"\U0001FBFF"_s << u"a"_s;
         QTest::newRow("U+1FC00 is past the pattern") << u"\U0001FC00 x"_s << u"👾"_s << u"\U0001FC00 x"_s;

@@ -96,6 +96,23 @@ private Q_SLOTS:
         // The text after it keeps the text font.
         QCOMPARE(glyphFamilies(rich, int(text.indexOf(u' ')) + 1, 1), QStringList { kTextFont });
     }
+
+    // Qt 6.4 shapes U+FE0F as a glyph of its own, so 🏳️‍🌈 showed as 🏳 🌈 and 1️⃣ as 1 and a box.
+    void selectorSequencesAreOneGlyph_data()
+    {
+        QTest::addColumn<QString>("sequence");
+        QTest::newRow("rainbow flag") << u"\U0001F3F3\uFE0F\u200D\U0001F308"_s;
+        QTest::newRow("keycap") << u"1\uFE0F\u20E3"_s;
+        QTest::newRow("man standing") << u"\U0001F9CD\u200D\u2642\uFE0F"_s;
+    }
+    void selectorSequencesAreOneGlyph()
+    {
+        QFETCH(QString, sequence);
+        QVERIFY(!emojiGlyphs(sequence).contains(QChar(0xFE0F)));
+        QTextDocument rich;
+        rich.setHtml(emojiRichText(sequence));
+        QCOMPARE(glyphFamilies(rich, 0, int(rich.characterCount()) - 1), QStringList { kEmojiFontFamily });
+    }
 };
 
 QTEST_MAIN(TestEmojiRuns)

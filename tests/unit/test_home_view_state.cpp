@@ -313,7 +313,8 @@ private Q_SLOTS:
         QTest::newRow("Chinese only") << u"打扫房间"_s << u"👾"_s;
         QTest::newRow("em dash in Chinese") << u"写报告—第一部分"_s << u"—"_s;
         QTest::newRow("later in the name") << u"读书 📚"_s << u"📚"_s;
-        QTest::newRow("variation selector left out") << u"❤️ 爱"_s << u"❤"_s;
+        QTest::newRow("variation selector kept") << u"❤️ 爱"_s << u"❤️"_s;
+        QTest::newRow("rainbow flag whole") << u"🏳️‍🌈 游行"_s << u"🏳️‍🌈"_s;
         QTest::newRow("copyright sign") << u"©版权"_s << u"©"_s;
         QTest::newRow("ideographic full stop") << u"完成。"_s << u"。"_s;
         QTest::newRow("empty") << QString() << u"👾"_s;

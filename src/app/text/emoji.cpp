@@ -1,5 +1,7 @@
 #include "emoji.h"
 
+#include <QTextBoundaryFinder>
+
 namespace quendra {
 
 namespace {
@@ -16,7 +18,21 @@ bool isEmojiLead(char16_t unit)
 
 } // namespace
 
-EmojiMatch findFirstEmoji(const QString &text)
+EmojiMatch graphemeAround(const QString &text, qsizetype start, qsizetype length)
+{
+    if (start < 0 || length <= 0 || start + length > text.size())
+        return {};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(start);
+    const qsizetype from = finder.isAtBoundary() ? start : finder.toPreviousBoundary();
+    finder.setPosition(start + length);
+    const qsizetype to = finder.isAtBoundary() ? start + length : finder.toNextBoundary();
+    return { qMax<qsizetype>(from, 0), (to < 0 ? text.size() : to) - qMax<qsizetype>(from, 0) };
+}
+
+namespace {
+
+EmojiMatch findFirstPatternUnit(const QString &text)
 {
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -31,6 +47,14 @@ EmojiMatch findFirstEmoji(const QString &text)
         }
     }
     return {};
+}
+
+} // namespace
+
+EmojiMatch findFirstEmoji(const QString &text)
+{
+    const EmojiMatch unit = findFirstPatternUnit(text);
+    return unit.found() ? graphemeAround(text, unit.start, unit.length) : unit;
 }
 
 QString extractEmoji(const QString &name)

@@ -5,8 +5,9 @@
 namespace quendra {
 
 /// Where the leading emoji of a task or step name sits: the shared pattern of the home screen,
-/// the task card and focus mode. It works on UTF-16 code units: ©, ®, any unit from U+2000 to
-/// U+3300, or a high surrogate D83C–D83E with the unit after it (U+1F000 to U+1FBFF).
+/// the task card and focus mode. It finds ©, ®, any UTF-16 unit from U+2000 to U+3300, or a high
+/// surrogate D83C–D83E with the unit after it (U+1F000 to U+1FBFF), and then spans the whole
+/// user-perceived character around that unit, so 🧍‍♂️, 🏳️‍🌈, 1️⃣ and 👍🏽 are never cut.
 struct EmojiMatch
 {
     qsizetype start = -1;
@@ -18,10 +19,13 @@ struct EmojiMatch
 /// The face shown when a name carries no emoji.
 inline const QString kFallbackEmoji = QStringLiteral("\U0001F47E");
 
-/// The first match of the emoji pattern in text.
+/// The first match of the emoji pattern in text, widened to its grapheme cluster.
 EmojiMatch findFirstEmoji(const QString &text);
 
-/// The first emoji of name (a following variation selector or joiner is not part of it), or 👾.
+/// The grapheme cluster of text that holds the units [start, start + length).
+EmojiMatch graphemeAround(const QString &text, qsizetype start, qsizetype length);
+
+/// The first emoji of name with its selectors, skin tone and joined parts, or 👾.
 QString extractEmoji(const QString &name);
 
 /// text without its first emoji, trimmed of white space.

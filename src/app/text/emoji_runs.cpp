@@ -138,6 +138,13 @@ QList<EmojiRun> emojiRuns(QStringView text)
     return runs;
 }
 
+QString emojiGlyphs(QStringView text)
+{
+    QString out = text.toString();
+    out.remove(QChar(0xFE0F));
+    return out;
+}
+
 QString emojiRichText(const QString &text)
 {
     const QString open = QStringLiteral("<span style=\"font-family:'%1'\">").arg(kEmojiFontFamily);
@@ -148,7 +155,7 @@ QString emojiRichText(const QString &text)
     };
     for (const EmojiRun &run : emojiRuns(text)) {
         plain(done, run.start);
-        out += open + text.mid(run.start, run.length) + QLatin1String("</span>");
+        out += open + emojiGlyphs(QStringView(text).mid(run.start, run.length)) + QLatin1String("</span>");
         done = run.start + run.length;
     }
     plain(done, text.size());

@@ -21,6 +21,11 @@ struct EmojiRun
 /// The emoji sequences of text, in order.
 QList<EmojiRun> emojiRuns(QStringView text);
 
+/// text to draw in the colour emoji font: without U+FE0F. Qt 6.4 hands the selector to the
+/// shaper as a glyph of its own, which breaks the font's ligatures for 🏳️‍🌈 and 1️⃣; the
+/// font alone already gives the emoji presentation.
+QString emojiGlyphs(QStringView text);
+
 /// text as rich text in which each emoji sequence is set in the colour emoji font, everything
 /// else escaped and in the surrounding font. Qt 6.4 picks a font per character, so without it
 /// a sequence whose parts also exist in a text font (♂ in 🧍‍♂️, ✍ in ✍️) splits into a

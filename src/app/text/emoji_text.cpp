@@ -29,6 +29,11 @@ bool EmojiText::hasEmoji(const QString &text)
     return !emojiRuns(text).isEmpty();
 }
 
+QString EmojiText::glyphs(const QString &text)
+{
+    return emojiGlyphs(text);
+}
+
 QString EmojiText::richText(const QString &text)
 {
     return emojiRichText(text);

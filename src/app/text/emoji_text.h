@@ -24,6 +24,8 @@ public:
     Q_INVOKABLE static QString removeFirst(const QString &text);
     /// Whether text holds an emoji sequence (EmojiLabel then sets it as rich text).
     Q_INVOKABLE static bool hasEmoji(const QString &text);
+    /// text ready for a Text item set in the colour emoji font (see emojiGlyphs).
+    Q_INVOKABLE static QString glyphs(const QString &text);
     /// text as rich text with each emoji sequence in the colour emoji font.
     Q_INVOKABLE static QString richText(const QString &text);
 

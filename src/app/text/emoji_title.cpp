@@ -2,8 +2,6 @@
 
 #include "emoji.h"
 
-#include <QTextBoundaryFinder>
-
 namespace quendra {
 
 bool isEmoji(const QString &text)
@@ -17,9 +15,7 @@ EmojiTitle splitEmojiTitle(const QString &name)
     if (name.isEmpty())
         return out;
     // One extended grapheme cluster, so flags and joined sequences stay whole.
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, name);
-    const qsizetype end = finder.toNextBoundary();
-    const QString first = name.left(end > 0 ? end : name.size());
+    const QString first = name.left(graphemeAround(name, 0, 1).length);
     if (!isEmoji(first))
         return out;
     out.emoji = first;

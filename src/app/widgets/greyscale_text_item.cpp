@@ -45,7 +45,7 @@ QFont GreyscaleTextItem::font() const
 void GreyscaleTextItem::relayout()
 {
     const QFontMetricsF metrics(font());
-    setImplicitSize(std::ceil(metrics.horizontalAdvance(m_text)), std::ceil(metrics.height()));
+    setImplicitSize(std::ceil(metrics.horizontalAdvance(emojiGlyphs(m_text))), std::ceil(metrics.height()));
     m_cache = {};
     update();
 }
@@ -78,7 +78,7 @@ void GreyscaleTextItem::paint(QPainter *painter)
         p.setRenderHint(QPainter::TextAntialiasing);
         p.setFont(font());
         p.setPen(Qt::black);
-        p.drawText(QRectF(QPointF(0, 0), size()), Qt::AlignCenter, m_text);
+        p.drawText(QRectF(QPointF(0, 0), size()), Qt::AlignCenter, emojiGlyphs(m_text));
         p.end();
         m_cache = toGreyscale(image);
         m_cache.setDevicePixelRatio(scale);

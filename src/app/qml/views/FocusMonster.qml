@@ -85,7 +85,7 @@ Item {
 
             objectName: "monsterFace"
             anchors.fill: parent
-            text: root.battle.face
+            text: EmojiText.glyphs(root.battle.face)
             font.family: Theme.emojiFontFamily
             font.pixelSize: 160
             tintColor: "#64748B"

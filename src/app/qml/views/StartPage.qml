@@ -15,6 +15,8 @@ Item {
     property var startTasks: []
     readonly property int bubbleSize: 48
     readonly property int bubbleSpacing: 12
+    // Kept free above the bottom inset for the floating add button, so it never covers a bubble.
+    readonly property real addButtonRoom: addButton.height + addButton.anchors.bottomMargin - bottomInset
 
     // The bubbles cut into centred rows of as many as fit.
     objectName: "startPage"
@@ -25,7 +27,7 @@ Item {
         objectName: "startScroll"
         anchors.fill: parent
         contentWidth: width
-        contentHeight: Math.max(height, column.implicitHeight + page.bottomInset + 16)
+        contentHeight: Math.max(height, column.implicitHeight + page.bottomInset + page.addButtonRoom + 16)
         boundsBehavior: Flickable.StopAtBounds
 
         ScrollBar.vertical: ScrollBar {}
@@ -57,7 +59,7 @@ Item {
                 id: heroArea
 
                 width: parent.width
-                height: Math.max(scroll.height - y - column.y - page.bottomInset - 16, hero.implicitHeight + 32)
+                height: Math.max(scroll.height - y - column.y - page.bottomInset - page.addButtonRoom - 16, hero.implicitHeight + 32)
 
                 Column {
                     id: hero
@@ -164,6 +166,8 @@ Item {
     }
 
     NeoButton {
+        id: addButton
+
         objectName: "startAddButton"
         anchors.right: parent.right
         anchors.rightMargin: 20

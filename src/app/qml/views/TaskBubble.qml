@@ -43,27 +43,29 @@ Item {
         id: completedFace
 
         Item {
-            GreyscaleText {
-                objectName: "greyEmoji"
-                anchors.centerIn: parent
-                text: bubble.emoji
-                pixelSize: 20
-            }
-
-            // Two bars crossing it out.
+            // Two bars crossing it out, under the emoji and light, so a grey 👨‍👩‍👧‍👦 stays
+            // recognisable while its ends still read as crossed out.
             Repeater {
                 model: [-0.78, 0.78]
 
                 delegate: Rectangle {
                     required property real modelData
 
+                    objectName: "crossBar"
                     anchors.centerIn: parent
-                    width: 3
+                    width: 2
                     height: 38
-                    radius: 1.5
-                    color: Theme.secondaryText
+                    radius: 1
+                    color: Theme.withAlpha(Theme.secondaryText, 0.55)
                     rotation: modelData * 180 / Math.PI
                 }
+            }
+
+            GreyscaleText {
+                objectName: "greyEmoji"
+                anchors.centerIn: parent
+                text: bubble.emoji
+                pixelSize: 20
             }
         }
     }

@@ -457,6 +457,8 @@ Item {
         NeoFocusRing {
             controlRadius: 28
             shown: parent.activeFocus
+            ringColor: Theme.mainText
+            halo: true
         }
     }
 }

@@ -80,7 +80,7 @@ NeoButton {
                     id: emoji
 
                     anchors.verticalCenter: parent.verticalCenter
-                    text: card.parts.emoji
+                    text: EmojiText.glyphs(card.parts.emoji)
                     font.family: Theme.emojiFontFamily
                     font.pixelSize: 16
                     visible: text !== ""

@@ -231,5 +231,8 @@ Item {
         objectName: "focusRing"
         controlRadius: control.radius
         shown: control.activeFocus && control.interactive
+        // An accent-filled button (the round +) would swallow an accent ring.
+        ringColor: Qt.colorEqual(control.color, Theme.accent) ? Theme.mainText : Theme.accent
+        halo: Qt.colorEqual(control.color, Theme.accent)
     }
 }

@@ -25,7 +25,7 @@ Item {
     Text {
         objectName: "iconTileText"
         anchors.centerIn: parent
-        text: control.text
+        text: EmojiText.glyphs(control.text)
         font.family: Theme.emojiFontFamily
         font.pixelSize: 20
     }

@@ -39,12 +39,6 @@ Item {
         verticalPadding: 0
         implicitHeight: 58
 
-        NeoFocusRing {
-            objectName: "focusRing"
-            controlRadius: surface.radius
-            shown: input.activeFocus
-        }
-
         Item {
             width: parent.width
             height: parent.height
@@ -136,6 +130,15 @@ Item {
                 onAccepted: control.accepted()
             }
         }
+    }
+
+    // Beside the surface, not in it: inside it would sit within the padding and cut through
+    // the prefix icon.
+    NeoFocusRing {
+        objectName: "focusRing"
+        anchors.fill: surface
+        controlRadius: surface.radius
+        shown: input.activeFocus
     }
 
     Text {

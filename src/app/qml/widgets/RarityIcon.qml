@@ -2,7 +2,8 @@ import QtQuick
 import Quendra
 
 // A rarity grade's badge: its label centred in the grade's colour on the grade's background.
-// The defaults are the small badge of the draw results (32 × 32, radius 10, bold 10.24).
+// The defaults are the small badge of the draw results (32 × 32, radius 10, bold 10.24). The
+// grade colours are pale, so the label is darkened until it reads at 4.5 : 1 on its background.
 Rectangle {
     id: badge
 
@@ -11,7 +12,7 @@ Rectangle {
     property real size: 32
     property real fontSize: 10.24
     property int fontWeight: Font.Bold
-    property color labelColor: RewardRarityUtil.colorAt(rarity)
+    property color labelColor: Theme.readableOn(RewardRarityUtil.colorAt(rarity), color)
 
     implicitWidth: size
     implicitHeight: size

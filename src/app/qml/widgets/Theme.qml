@@ -39,4 +39,26 @@ QtObject {
     function withAlpha(c, alpha) {
         return Qt.rgba(c.r, c.g, c.b, alpha);
     }
+
+    // WCAG relative luminance and contrast ratio of two opaque colours.
+    function luminance(c) {
+        const lin = v => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4);
+        return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+    }
+    function contrastRatio(a, b) {
+        const la = luminance(a), lb = luminance(b);
+        return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05);
+    }
+    // c mixed towards the main text colour, in steps of 5 %, until it reads on background at
+    // the given ratio (4.5 : 1 for body text), so it keeps as much of its hue as it can.
+    function readableOn(c, background, ratio) {
+        const wanted = ratio === undefined ? 4.5 : ratio;
+        for (let step = 0; step <= 20; ++step) {
+            const t = step / 20;
+            const mixed = Qt.rgba(c.r + (mainText.r - c.r) * t, c.g + (mainText.g - c.g) * t, c.b + (mainText.b - c.b) * t, 1);
+            if (contrastRatio(mixed, background) >= wanted)
+                return mixed;
+        }
+        return mainText;
+    }
 }

@@ -33,12 +33,16 @@ Item {
     objectName: "tipsView"
     implicitHeight: _shownKey >= 0 ? (_slot === 0 ? cardA : cardB).implicitHeight : 0
     height: implicitHeight
-    clip: true
+    // Only while the height eases: at rest a clip would cut off the card's shadow and the
+    // rounded bottom corners.
+    clip: heightEase.running
     onCardKeyChanged: _show()
     Component.onCompleted: _show()
 
     Behavior on height {
         NumberAnimation {
+            id: heightEase
+
             duration: 300
             easing.type: Easing.InOutCubic
         }

@@ -100,7 +100,7 @@ Item {
 
             Text {
                 anchors.centerIn: parent
-                text: card.emoji
+                text: EmojiText.glyphs(card.emoji)
                 font.family: Theme.emojiFontFamily
                 font.pixelSize: 22
                 visible: card.emoji !== ""
@@ -117,7 +117,7 @@ Item {
 
         Text {
             anchors.verticalCenter: parent.verticalCenter
-            text: card.emoji
+            text: EmojiText.glyphs(card.emoji)
             font.family: Theme.emojiFontFamily
             font.pixelSize: 18
             visible: card.completed && card.emoji !== ""
