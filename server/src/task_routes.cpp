@@ -36,6 +36,9 @@ void createTasks(const Request &request, Response &response, Database &db, qint6
     for (const TodoPtr &todo : todos) {
         limits::check(*todo);
         todo->createTime = now;
+        // Templates and the coach send no status; the app's one-tap start offers only status 0.
+        if (!todo->status)
+            todo->status = 0;
     }
     const auto created = TaskRepository(db, userId).create(todos, limits::kTasksPerUser);
     if (!created)

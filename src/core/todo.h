@@ -31,6 +31,8 @@ struct Todo
     std::optional<DateTime> startTime;
 
     bool isCompleted() const { return completeTime.has_value(); }
+    /// A task stored without a status belongs under "现在做", like status 0.
+    int effectiveStatus() const { return status.value_or(0); }
 
     static TodoPtr fromJson(const QJsonObject &json);
     void writeJson(JsonWriter &writer) const;

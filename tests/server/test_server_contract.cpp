@@ -396,6 +396,30 @@ private Q_SLOTS:
             (QStringList { u"yesterday late"_s, u"today at midnight"_s, u"tomorrow"_s }));
     }
 
+    void aTaskSentWithoutStatusIsStoredAsNow()
+    {
+        // Templates and the coach leave the status out; the one-tap start offers status 0 only.
+        QJsonObject absent = newTask(u"没有状态"_s);
+        absent.remove(u"status"_s);
+        QJsonObject null = newTask(u"状态为空"_s);
+        null.insert(u"status"_s, QJsonValue::Null);
+        QJsonObject later = newTask(u"以后"_s);
+        later.insert(u"status"_s, 1);
+        const ApiReply reply
+            = m_api->post(u"/FocusItem/list"_s, toJson(QJsonArray { absent, null, later }), m_seed.token);
+        QCOMPARE(reply.status, 200);
+        const QJsonArray created = reply.array();
+        QCOMPARE(created.size(), 3);
+        const QJsonObject snapshot = snapshotOf(*m_api, m_seed.token);
+        const QList<int> expected { 0, 0, 1 };
+        for (int i = 0; i < created.size(); ++i) {
+            const QJsonObject answered = created.at(i).toObject();
+            QCOMPARE(answered.value(u"status"_s), QJsonValue(expected[i]));
+            const QJsonObject stored = taskIn(snapshot, answered.value(u"id"_s).toInteger());
+            QCOMPARE(stored.value(u"status"_s), QJsonValue(expected[i]));
+        }
+    }
+
     void templatesKeepTheirIndexAndReorderWritesPositions()
     {
         QList<qint64> ids { m_seed.tmpl };

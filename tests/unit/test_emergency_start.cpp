@@ -170,9 +170,10 @@ private Q_SLOTS:
         const TodoList offered = { task(3, u"c"_s), task(1, u"a"_s), task(2, u"b"_s) };
         const TodoList all = neverOffered() + offered;
         QCOMPARE(EmergencyStartViewState::collectCandidates(all), offered); // the store's order
+        // Tasks from a template or the coach may carry no status: they are "现在做" tasks too.
         auto absentStatus = task(4, u"d"_s);
         absentStatus->status.reset();
-        QVERIFY(EmergencyStartViewState::collectCandidates({ absentStatus }).isEmpty());
+        QCOMPARE(EmergencyStartViewState::collectCandidates({ absentStatus }), TodoList { absentStatus });
     }
 
     void draws_data()

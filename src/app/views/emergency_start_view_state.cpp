@@ -66,7 +66,7 @@ TodoList EmergencyStartViewState::collectCandidates(const TodoList &todos)
 {
     TodoList out;
     for (const TodoPtr &todo : todos) {
-        if (todo->status == 0 && !todo->isCompleted() && todo->id)
+        if (todo->effectiveStatus() == 0 && !todo->isCompleted() && todo->id)
             out.append(todo);
     }
     return out;

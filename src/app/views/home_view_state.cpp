@@ -118,7 +118,7 @@ void HomeViewState::_collectStartTasks()
     QVariantList tasks;
     if (m_todos) {
         for (const TodoPtr &todo : m_todos->todos()) {
-            if (!todo || todo->status.value_or(0) != 0)
+            if (!todo || todo->effectiveStatus() != 0)
                 continue;
             tasks.append(QVariantMap { { u"todoId"_s, todo->id.value_or(-1) },
                 { u"emoji"_s, _extractEmoji(todo->name.value_or(QString())) }, { u"completed"_s, todo->isCompleted() },

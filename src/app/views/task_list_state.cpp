@@ -29,10 +29,10 @@ TaskListState::Sections TaskListState::buildSections(const TodoList &todos)
     for (const TodoPtr &todo : todos) {
         if (todo->isCompleted())
             s.completed.append(todo);
-        else if (todo->status == 1)
+        else if (todo->effectiveStatus() == 1)
             s.later.append(todo);
         // A task the backend has not stored yet cannot be reordered or sent: never under "now".
-        else if (todo->status.value_or(0) == 0 && todo->id)
+        else if (todo->effectiveStatus() == 0 && todo->id)
             s.now.append(todo);
     }
     const auto byIndex = [](const TodoPtr &a, const TodoPtr &b) { return a->index.value_or(0) > b->index.value_or(0); };
@@ -181,7 +181,7 @@ void TaskListState::toggleLaterAt(int section, int row)
     const TodoPtr todo = rows ? rows->at(row) : nullptr;
     if (!todo || !m_store)
         return;
-    todo->status = todo->status.value_or(0) == 0 ? 1 : 0;
+    todo->status = todo->effectiveStatus() == 0 ? 1 : 0;
     m_store->updateTodo(todo);
     // The row goes now; a refused update keeps the local status until the next snapshot.
     m_store->todosModel()->notifyChanged();

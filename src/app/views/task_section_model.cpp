@@ -28,7 +28,7 @@ QVariant TaskSectionModel::data(const QModelIndex &index, int role) const
     case ColorRole:
         return todo->color ? QVariant(*todo->color) : QVariant();
     case StatusRole:
-        return todo->status.value_or(0);
+        return todo->effectiveStatus();
     case CompletedRole:
         return todo->isCompleted();
     case CompleteTimeTextRole:

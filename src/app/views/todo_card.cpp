@@ -79,14 +79,14 @@ QVariantMap TodoCard::describe(const QVariant &handle)
     if (!todo)
         return { { u"hasId"_s, false }, { u"completed"_s, false }, { u"status"_s, 0 } };
     return { { u"hasId"_s, todo->id.has_value() }, { u"completed"_s, todo->isCompleted() },
-        { u"status"_s, todo->status.value_or(0) } };
+        { u"status"_s, todo->effectiveStatus() } };
 }
 
 QString TodoCard::spokenName(const Todo &todo)
 {
     const QString name = todo.name.value_or(QString()).trimmed().isEmpty() ? u"未命名"_s : todo.name->trimmed();
     const QString level = todo.level ? u"难度 "_s + QString::number(*todo.level) : u"难度未设置"_s;
-    const QString state = todo.isCompleted() ? u"已完成"_s : todo.status == 1 ? u"以后再做"_s : u"现在做"_s;
+    const QString state = todo.isCompleted() ? u"已完成"_s : todo.effectiveStatus() == 1 ? u"以后再做"_s : u"现在做"_s;
     return name + u"，"_s + level + u"，"_s + state;
 }
 
