@@ -87,6 +87,11 @@ AppStores::AppStores(QObject *parent, const QString &journalPath)
     connect(auth, &AuthController::loggedOut, this, &AppStores::forgetAccount);
     connect(auth, &AuthController::accountNameChanged, this, &AppStores::followAccount);
     connect(auth, &AuthController::isLoggedInChanged, this, &AppStores::followAccount);
+    // No confetti of the account that left falls on the sign-in screen.
+    connect(auth, &AuthController::isLoggedInChanged, this, [this] {
+        if (!auth->isLoggedIn())
+            CelebrationDirector::endAll();
+    });
     followAccount();
 
     auth->setOutbox(outbox);

@@ -81,6 +81,42 @@ TestCase {
         compare(findChild(home, "homeTabBar").currentIndex, 3);
     }
 
+    function test_aRightClickOnAPageLeavesTheTabsWorking_data() {
+        return [
+            {
+                "tag": "rewards, then a click on 更多",
+                "from": "homeTab_rewards",
+                "key": "",
+                "to": "more"
+            },
+            {
+                "tag": "rewards, then Ctrl+4",
+                "from": "homeTab_rewards",
+                "key": Qt.Key_4,
+                "to": "more"
+            },
+            {
+                "tag": "task list, then Ctrl+1",
+                "from": "homeTab_tasks",
+                "key": Qt.Key_1,
+                "to": "start"
+            }
+        ];
+    }
+
+    function test_aRightClickOnAPageLeavesTheTabsWorking(data) {
+        const home = openHome();
+        mouseClick(findChild(home, data.from));
+        visiblePageKey(home);
+        mouseClick(home.pages, 200, 300, Qt.RightButton);
+        if (data.key === "")
+            mouseClick(findChild(home, "homeTab_" + data.to));
+        else
+            keyClick(data.key, Qt.ControlModifier);
+        compare(visiblePageKey(home), data.to);
+        compare(findChild(home, "homeTabBar").currentIndex, home.pages.currentIndex);
+    }
+
     function test_minimalModeKeepsTheVisiblePage_data() {
         return [
             {

@@ -214,6 +214,19 @@ TestCase {
         compare(findChild(page, "lotteryPointsSubtitle").text, "当前设置：30 积分");
         keyClick(Qt.Key_A);
         compare(AppSettings.lotteryPoints, 30);
+        // A negative cost is refused where it is typed.
+        field.text = "";
+        keyClick(Qt.Key_Minus);
+        keyClick(Qt.Key_5);
+        compare(AppSettings.lotteryPoints, 30);
+        const error = findChild(page, "lotteryPointsError");
+        compare(error.text, "抽奖消耗不能为负数");
+        verify(error.visible);
+        keyClick(Qt.Key_Backspace);
+        keyClick(Qt.Key_Backspace);
+        keyClick(Qt.Key_7);
+        compare(AppSettings.lotteryPoints, 7);
+        verify(!error.visible);
         compare(findChild(page, "settingFooter").text, "Quendra");
     }
 

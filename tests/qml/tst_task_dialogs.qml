@@ -225,13 +225,33 @@ TestCase {
         compare(TodoController.todos.count, before + 1);
     }
 
-    function test_addSheetWithAnEmptyFieldStaysOpen() {
+    function test_addSheetWithAnEmptyFieldStaysOpen_data() {
+        return [
+            {
+                "tag": "empty",
+                "text": ""
+            },
+            {
+                "tag": "blanks only",
+                "text": "   \n "
+            }
+        ];
+    }
+
+    function test_addSheetWithAnEmptyFieldStaysOpen(data) {
         const sheet = AppActions.showAddTodoDialog();
         tryCompare(sheet, "opened", true);
+        findChild(sheet, "addTodoField").text = data.text;
+        const error = findChild(sheet, "addTodoFieldError");
+        verify(!error.visible);
         mouseClick(findChild(sheet, "addTodoButton"));
         wait(50);
         verify(sheet.opened);
+        compare(error.text, "请输入任务名称");
+        verify(error.visible);
         compare(TestStores.requestCount("POST", "/FocusItem/list"), 0);
+        sheet.close();
+        layerGone("addTodoSheet");
     }
 
     function test_editSheetSavesTheLevelAndKeepsUntouchedSteps() {

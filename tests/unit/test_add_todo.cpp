@@ -129,15 +129,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<AddTodoResult>("result");
-        QTest::addColumn<bool>("closes");
-        QTest::newRow("empty field keeps the sheet") << QString() << AddTodoResult::emptyText << false;
-        QTest::newRow("blanks and line feeds close it") << u"  \n\t\n "_s << AddTodoResult::nothingToAdd << true;
+        QTest::newRow("empty field") << QString() << AddTodoResult::emptyText;
+        QTest::newRow("blanks and line feeds") << u"  \n\t\n "_s << AddTodoResult::nothingToAdd;
     }
+    // Both ask for a name and keep the sheet; typing takes the message away.
     void textsThatAddNothing()
     {
         QFETCH(QString, text);
         QFETCH(AddTodoResult, result);
-        QFETCH(bool, closes);
         FakeAiServer ai;
         configureAiProviders(ai);
         StoreFixture f;
@@ -146,12 +145,16 @@ private Q_SLOTS:
         QSignalSpy finished(&state, &AddTodoDialogState::finished);
         state.setText(text);
         QCOMPARE(QCoro::waitFor(DoAddTodo(f.todos, text, state.colorText())), result);
-        QCOMPARE(QCoro::waitFor(state.submitAndWait()), closes);
+        QCOMPARE(state.nameError(), QString()); // not before the user tries to add
+        QVERIFY(!QCoro::waitFor(state.submitAndWait()));
         QCOMPARE(finished.count(), 1);
-        QCOMPARE(finished.first().first().toBool(), closes);
+        QCOMPARE(finished.first().first().toBool(), false);
+        QCOMPARE(state.nameError(), u"请输入任务名称"_s);
         QVERIFY(!state.busy());
         QVERIFY(ai.requests.isEmpty()); // the AI is not asked
         QVERIFY(f.backend.requests().isEmpty()); // nothing is created
+        state.setText(text + u"跑"_s);
+        QCOMPARE(state.nameError(), QString());
     }
 
     void aBackendOutOfReachStillAddsTheTasks()

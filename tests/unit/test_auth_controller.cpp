@@ -105,6 +105,8 @@ private Q_SLOTS:
         QCoro::waitFor(f.todos->fetchAllTodos());
         QVERIFY(f.prefs.values.contains(u"todo_data"_s));
         QSignalSpy loggedOut(f.auth.get(), &AuthController::loggedOut);
+        f.backend.respond(u"POST"_s, u"/logout"_s, 204);
+        LogCapture log;
 
         QCoro::waitFor(f.auth->logout());
         QVERIFY(!f.auth->isLoggedIn());
@@ -124,6 +126,9 @@ private Q_SLOTS:
         // The token is revoked on the backend too.
         QTRY_VERIFY(!f.backend.requests().isEmpty() && f.backend.last().path == u"/logout"_s);
         QCOMPARE(f.backend.last().header("Authorization"), "Bearer tok");
+        // The answer arrives after the session ended; the revoke worked, so nothing is logged.
+        QTest::qWait(100);
+        QCOMPARE(log.count(u"Error signing out"_s), 0);
     }
 
     void signOutNeedsNoBackend()

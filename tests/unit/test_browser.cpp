@@ -135,7 +135,7 @@ private Q_SLOTS:
             labels << state.formatButtonText();
             state.cycleFormat();
         }
-        QCOMPARE(labels, (QStringList { u"Month"_s, u"2 weeks"_s, u"Week"_s }));
+        QCOMPARE(labels, (QStringList { u"月"_s, u"两周"_s, u"周"_s }));
         QCOMPARE(state.format(), Format::week);
         state.showMonth();
         QCOMPARE(state.days()->rowCount(), 35);

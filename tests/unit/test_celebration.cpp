@@ -1,5 +1,6 @@
 #include "fake_clock.h"
 #include "reward_test_support.h"
+#include "rewards/celebration_director.h"
 #include "rewards/confetti_burst.h"
 #include "rewards/confetti_system.h"
 #include "rewards/point_card_animation.h"
@@ -177,6 +178,35 @@ private Q_SLOTS:
         clock.advance(1);
         QVERIFY(!PointOverlay::instance().current());
         QTRY_VERIFY(!second && !first);
+        PlatformRegistry::instance().clear();
+    }
+
+    // A sign-out ends every celebration on show at once.
+    void endAllTakesTheCardAndTheConfettiAway()
+    {
+        ScopedFakeClock clock(kStart);
+        QQuickView view;
+        view.engine()->addImportPath(u"qrc:/qt/qml"_s);
+        view.resize(400, 800);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        WindowedManager wm(&view);
+        PlatformRegistry::instance().clear();
+        PlatformRegistry::instance().registerService(channel::windowManager, &wm);
+
+        ShowPointAnimation(1000, 1250, 0);
+        QPointer<QQuickItem> card = PointOverlay::instance().current();
+        QPointer<ConfettiBurst> bursts[] = { ConfettiBurst::launch(view.contentItem(), rewardBurst()),
+            ConfettiBurst::launch(view.contentItem(), rewardBurst(150, 90, 130, 500)) };
+        QVERIFY(card && bursts[0] && bursts[1]);
+        QQuickItem keep(view.contentItem()); // the screens stay
+
+        CelebrationDirector::endAll();
+        QVERIFY(!PointOverlay::instance().current());
+        for (const auto &burst : bursts)
+            QVERIFY(!burst || (!burst->isVisible() && !burst->parentItem()));
+        QCOMPARE(keep.parentItem(), view.contentItem());
+        QTRY_VERIFY(!card && !bursts[0] && !bursts[1]);
         PlatformRegistry::instance().clear();
     }
 

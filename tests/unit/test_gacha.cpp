@@ -220,7 +220,8 @@ private Q_SLOTS:
         QTest::newRow("price 0 passes with no points")
             << one << qint64(0) << 0 << true << QList<QByteArray> { "0" } << 10 << Notices {};
         QTest::newRow("empty pool") << QStringList() << qint64(99999) << 50 << false << QList<QByteArray> {} << 0
-                                    << Notices { { u"奖池为空"_s, u"请先在设置中添加奖品"_s, u"information"_s } };
+                                    << Notices { { u"奖池为空"_s, u"请先在 奖励池管理 中添加奖品"_s,
+                                           u"information"_s } };
     }
     void priceCheck()
     {

@@ -111,7 +111,19 @@ struct MenuFixture
         harness->settle();
         state = ViewHarness::find<MenuViewState>(harness->currentPage());
     }
-    ~MenuFixture() { GlobalConfig::instance().setSettings({}); }
+    ~MenuFixture()
+    {
+        UpdateCheck::instance().cancel();
+        GlobalConfig::instance().setSettings({});
+    }
+
+    // A real click in the middle of item.
+    void click(QQuickItem *item) const
+    {
+        QVERIFY(item && item->isVisible());
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(harness->view.get(), Qt::LeftButton, {}, centre.toPoint());
+    }
 
     // Runs the entry's button as a tap does.
     void tap(const char *entry) const
@@ -216,8 +228,10 @@ private Q_SLOTS:
             f.stores.clock.advance(UpdateCheck::kTimeoutMs - 1);
             QTest::qWait(50);
             QVERIFY(NoticeQueue::instance().pending().isEmpty());
+            QVERIFY(UpdateCheck::instance().checking());
             f.stores.clock.advance(1);
             QTRY_VERIFY(hasNotice(u"检查更新失败，请检查网络连接"_s, NoticeQueue::Kind::error));
+            QVERIFY(!UpdateCheck::instance().checking());
         }
         {
             // Cut off in the middle of the answer.
@@ -229,16 +243,61 @@ private Q_SLOTS:
         }
     }
 
-    void withoutAVersionAddressTheCheckSaysWhereToSetIt()
+    // The row says it is waiting and offers a way out; cancelled, the check ends without a word,
+    // and a tap while it waits starts no second one.
+    void aWaitingCheckShowsOnTheRowAndCanBeCancelled()
+    {
+        MenuFixture f;
+        f.stores.backend.respond(u"GET"_s, u"/version"_s, 200, "1.3.0", 0, FakeBackend::Fault::silent);
+        QQuickItem *page = f.harness->currentPage();
+        auto *subtitle = findNamed(page, u"menuSubtitle_update"_s);
+        QCOMPARE(subtitle->property("text").toString(), u"当前版本 1.2.0"_s);
+        f.tap("menuEntry_update");
+        QTRY_COMPARE(requestsTo(f.stores.backend, u"/version"_s), 1);
+        QVERIFY(UpdateCheck::instance().checking());
+        QCOMPARE(subtitle->property("text").toString(), u"正在检查…"_s);
+        QVERIFY(findNamed(page, u"updateCheckSpinner"_s)->isVisible());
+        f.tap("menuEntry_update");
+        QTest::qWait(50);
+        QCOMPARE(requestsTo(f.stores.backend, u"/version"_s), 1);
+
+        f.click(findNamed(page, u"updateCheckCancel"_s));
+        QVERIFY(!UpdateCheck::instance().checking());
+        QCOMPARE(subtitle->property("text").toString(), u"当前版本 1.2.0"_s);
+        QVERIFY(!findNamed(page, u"updateCheckSpinner"_s)->isVisible());
+        f.stores.clock.advance(UpdateCheck::kTimeoutMs);
+        QTest::qWait(50);
+        QVERIFY(NoticeQueue::instance().pending().isEmpty());
+        QVERIFY(!updateDialog());
+
+        // A new check after the cancelled one is answered as usual.
+        f.stores.backend.respond(u"GET"_s, u"/version"_s, 200, "1.2.0");
+        f.tap("menuEntry_update");
+        QTRY_VERIFY(hasNotice(u"已是最新版本"_s, NoticeQueue::Kind::success));
+        QVERIFY(!UpdateCheck::instance().checking());
+    }
+
+    void withoutAVersionAddressTheCheckSaysSoAndTheDetailsWhereToSetIt()
     {
         MenuFixture f(u"1.2.0"_s, QString());
         f.tap("menuEntry_update");
         QCOMPARE(NoticeQueue::instance().pending().size(), 1);
         const NoticeQueue::Notice notice = NoticeQueue::instance().pending().constFirst();
         QCOMPARE(notice.kind, NoticeQueue::Kind::information);
-        QVERIFY(notice.message.contains(u"QUENDRA_VERSION_URL"_s));
+        QCOMPARE(notice.message, u"未设置更新地址"_s);
         QTest::qWait(50);
         QCOMPARE(requestsTo(f.stores.backend, u"/version"_s), 0);
+
+        QQuickItem *page = f.harness->currentPage();
+        QQuickItem *hint = findNamed(page, u"updateCheckHint"_s);
+        QVERIFY(hint && !hint->isVisible());
+        QQuickItem *details = findNamed(page, u"updateCheckDetails"_s);
+        QVERIFY(details && details->isVisible());
+        QCOMPARE(details->property("text").toString(), u"详情"_s);
+        f.click(details);
+        QVERIFY(hint->isVisible());
+        QCOMPARE(NoticeQueue::instance().pending().size(), 1); // no second check
+        QVERIFY(hint->property("text").toString().contains(u"QUENDRA_VERSION_URL"_s));
     }
 
     void updateDialogOpensTheDownloadPageOrCloses()

@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 using namespace quendra;
@@ -83,33 +84,38 @@ private Q_SLOTS:
         QCOMPARE(modeChanged.size(), 2);
     }
 
-    // Typing into the draw-cost field, one text after another: whole numbers take effect at
-    // once, anything else leaves the last valid cost.
+    // Typing into the draw-cost field, one text after another: whole numbers of at least 0 take
+    // effect at once, a negative one is refused with a message, anything else leaves the last
+    // valid cost.
     void drawCostField()
     {
         StoreFixture f;
         SettingViewState screen;
         QCOMPARE(screen.lotteryPointsSubtitle(), u"当前设置：50 积分"_s);
         QSignalSpy changed(&screen, &SettingViewState::lotteryPointsChanged);
-        const QList<QPair<QString, int>> typed {
-            { u"30"_s, 30 },
-            { u"3a"_s, 30 },
-            { QString(), 30 },
-            { u"-"_s, 30 },
-            { u"0"_s, 0 },
-            { u"-5"_s, -5 },
-            { u"+12"_s, 12 },
-            { u"1.5"_s, 12 },
-            { u"99999999999"_s, 12 },
-            { u"１２"_s, 12 },
+        const QString negative = u"抽奖消耗不能为负数"_s;
+        const QList<std::tuple<QString, int, QString>> typed {
+            { u"30"_s, 30, {} },
+            { u"3a"_s, 30, {} },
+            { QString(), 30, {} },
+            { u"-"_s, 30, {} },
+            { u"-5"_s, 30, negative },
+            { u"-0"_s, 0, {} },
+            { u"-2147483648"_s, 0, negative },
+            { u"0"_s, 0, {} },
+            { u"+12"_s, 12, {} },
+            { u"1.5"_s, 12, {} },
+            { u"99999999999"_s, 12, {} },
+            { u"１２"_s, 12, {} },
         };
-        for (const auto &[text, cost] : typed) {
+        for (const auto &[text, cost, error] : typed) {
             screen.lotteryPointsEdited(text);
             QVERIFY2(AppSettings::instance().lotteryPoints() == cost, qPrintable(text));
+            QVERIFY2(screen.lotteryPointsError() == error, qPrintable(text));
         }
         QCOMPARE(screen.lotteryPointsSubtitle(), u"当前设置：12 积分"_s);
         QCOMPARE(screen.lotteryPointsHint(), u"12"_s);
-        QVERIFY(changed.size() >= 4);
+        QVERIFY(changed.size() >= 3);
         QTRY_COMPARE(f.prefs.values.value(u"lottery_points"_s).toInt(), 12);
     }
 };

@@ -82,4 +82,20 @@ void CelebrationDirector::celebrateRewardUse(QQuickItem *context)
     SoundService::playSubtaskCompleteSound();
 }
 
+void CelebrationDirector::endAll()
+{
+    PointOverlay::instance().removeCurrent();
+    QQuickItem *layer = celebrationLayer(mainWindow());
+    if (!layer)
+        return;
+    const auto children = layer->childItems();
+    for (QQuickItem *child : children) {
+        if (auto *burst = qobject_cast<ConfettiBurst *>(child)) {
+            burst->setVisible(false);
+            burst->setParentItem(nullptr);
+            burst->deleteLater();
+        }
+    }
+}
+
 } // namespace quendra

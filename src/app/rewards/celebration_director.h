@@ -22,6 +22,10 @@ public:
     /// A won reward is used up: the boom and a confetti burst over context's screen (when
     /// confetti is on), then the chime, which the boom's lead window holds back 100 ms.
     static void celebrateRewardUse(QQuickItem *context);
+
+    /// Takes every confetti burst and the point card off the main window at once: the account
+    /// they celebrated has signed out.
+    static void endAll();
 };
 
 } // namespace quendra

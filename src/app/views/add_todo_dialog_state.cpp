@@ -21,7 +21,9 @@ void AddTodoDialogState::setText(const QString &text)
     if (m_text == text)
         return;
     m_text = text;
+    m_blankTried = false;
     Q_EMIT textChanged();
+    Q_EMIT nameErrorChanged();
 }
 
 void AddTodoDialogState::setColorText(const QString &text)
@@ -34,6 +36,8 @@ void AddTodoDialogState::setColorText(const QString &text)
 
 QString AddTodoDialogState::nameError() const
 {
+    if (m_blankTried)
+        return u"请输入任务名称"_s;
     // The tag the AI puts before a name is left off when it would not fit (see todo_ai).
     return limits::tooLongLine(u"名称"_s, m_text, limits::kShortText);
 }
@@ -55,6 +59,10 @@ void AddTodoDialogState::submit()
 
 QCoro::Task<bool> AddTodoDialogState::submitAndWait()
 {
+    if (m_text.trimmed().isEmpty() && !m_blankTried) {
+        m_blankTried = true;
+        Q_EMIT nameErrorChanged();
+    }
     if (!nameError().isEmpty()) {
         Q_EMIT finished(false);
         co_return false;

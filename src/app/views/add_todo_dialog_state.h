@@ -18,8 +18,9 @@ class AddTodoDialogState : public quendra::TodoStoreState
     Q_PROPERTY(QString colorText READ colorText WRITE setColorText NOTIFY colorTextChanged)
     /// Adding is under way (the busy layer shows).
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
-    /// "名称太长（最多 1000 字）" while a line is longer than a task name may be; empty otherwise.
-    Q_PROPERTY(QString nameError READ nameError NOTIFY textChanged)
+    /// "名称太长（最多 1000 字）" while a line is longer than a task name may be, "请输入任务名称"
+    /// after adding was tried with nothing but blanks (until the text changes); empty otherwise.
+    Q_PROPERTY(QString nameError READ nameError NOTIFY nameErrorChanged)
 
 public:
     explicit AddTodoDialogState(QObject *parent = nullptr);
@@ -31,8 +32,8 @@ public:
     bool busy() const { return m_busy; }
     QString nameError() const;
 
-    /// "添加任务": adds the lines as tasks. `finished` tells whether the sheet closes: not for an
-    /// empty field or one with a line too long, and not when the creation failed (the text stays
+    /// "添加任务": adds the lines as tasks. `finished` tells whether the sheet closes: not for a
+    /// blank field or one with a line too long, and not when the creation failed (the text stays
     /// and an error notice shows).
     Q_INVOKABLE void submit();
     /// "从模板添加" after the sheet has closed: the template screen, then a fresh fetch.
@@ -42,6 +43,7 @@ public:
 
 Q_SIGNALS:
     void textChanged();
+    void nameErrorChanged();
     void colorTextChanged();
     void busyChanged();
     void finished(bool closeSheet);
@@ -52,6 +54,7 @@ private:
     QString m_text;
     QString m_colorText;
     bool m_busy = false;
+    bool m_blankTried = false;
 };
 
 } // namespace quendra

@@ -66,13 +66,13 @@ QString CalendarPage::label(Format format)
 {
     switch (format) {
     case Format::month:
-        return u"Month"_s;
+        return u"月"_s;
     case Format::twoWeeks:
-        return u"2 weeks"_s;
+        return u"两周"_s;
     case Format::week:
         break;
     }
-    return u"Week"_s;
+    return u"周"_s;
 }
 
 CalendarPage::Format CalendarPage::next(Format format)

@@ -37,7 +37,7 @@ QCoro::Task<> GachaHandler::_handleGacha(
         co_return;
     const QStringList pool = rewardStore->poolRewards();
     if (pool.isEmpty()) {
-        showNeoSnack(u"奖池为空"_s, u"请先在设置中添加奖品"_s);
+        showNeoSnack(u"奖池为空"_s, u"请先在 奖励池管理 中添加奖品"_s);
         co_return;
     }
     const qint64 cost = isTen ? qint64(price) * 10 : qint64(price);

@@ -96,7 +96,14 @@ std::optional<int> SettingViewState::parseLotteryPoints(const QString &text)
 
 void SettingViewState::lotteryPointsEdited(const QString &text)
 {
-    if (const std::optional<int> cost = parseLotteryPoints(text))
+    const std::optional<int> cost = parseLotteryPoints(text);
+    // A negative cost would pay points for every draw.
+    const QString error = cost && *cost < 0 ? u"抽奖消耗不能为负数"_s : QString();
+    if (error != m_lotteryPointsError) {
+        m_lotteryPointsError = error;
+        Q_EMIT lotteryPointsErrorChanged();
+    }
+    if (cost && *cost >= 0)
         AppSettings::instance().setLotteryPoints(*cost);
 }
 

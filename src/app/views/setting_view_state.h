@@ -18,6 +18,8 @@ class SettingViewState : public quendra::TodoStoreState
     Q_PROPERTY(QString lotteryPointsSubtitle READ lotteryPointsSubtitle NOTIFY lotteryPointsChanged)
     /// The draw-cost field's hint: the current cost.
     Q_PROPERTY(QString lotteryPointsHint READ lotteryPointsHint NOTIFY lotteryPointsChanged)
+    /// Under the draw-cost field while it holds a negative number, which is not taken.
+    Q_PROPERTY(QString lotteryPointsError READ lotteryPointsError NOTIFY lotteryPointsErrorChanged)
     /// Tips show as the start page's banner (else full screen at start and on resume).
     Q_PROPERTY(bool bannerTips READ bannerTips NOTIFY tipDisplayModeChanged)
 
@@ -26,6 +28,7 @@ public:
 
     QString lotteryPointsSubtitle() const;
     QString lotteryPointsHint() const;
+    QString lotteryPointsError() const { return m_lotteryPointsError; }
     bool bannerTips() const;
 
     Q_INVOKABLE void setVibrationEnabled(bool on);
@@ -39,7 +42,8 @@ public:
     /// "首页横幅提示" also brings back a banner the user had closed.
     Q_INVOKABLE void chooseBannerTips();
     Q_INVOKABLE void chooseFullscreenTips();
-    /// The draw-cost field changed: a whole number becomes the cost; anything else is ignored.
+    /// The draw-cost field changed: a whole number of at least 0 becomes the cost; a negative one
+    /// is refused with a message; anything else is ignored.
     Q_INVOKABLE void lotteryPointsEdited(const QString &text);
 
     /// The cost a field text stands for: optionally signed decimal digits that fit an int,
@@ -48,7 +52,11 @@ public:
 
 Q_SIGNALS:
     void lotteryPointsChanged();
+    void lotteryPointsErrorChanged();
     void tipDisplayModeChanged();
+
+private:
+    QString m_lotteryPointsError;
 };
 
 } // namespace quendra

@@ -41,11 +41,34 @@ UpdateCheck::Answer UpdateCheck::judge(int status, const QByteArray &body, const
     return { latest == currentVersion ? Outcome::upToDate : Outcome::differs, latest };
 }
 
-QCoro::Task<UpdateCheck::Answer> UpdateCheck::fetch(QUrl url, QString currentVersion)
+QString UpdateCheck::addressHint() const
+{
+    return u"请在 quendra.conf 的 [update] version_url 或环境变量 QUENDRA_VERSION_URL 中设置版本文件地址"_s;
+}
+
+void UpdateCheck::setChecking(bool checking)
+{
+    if (m_checking == checking)
+        return;
+    m_checking = checking;
+    Q_EMIT checkingChanged();
+}
+
+void UpdateCheck::setAddressMissing(bool missing)
+{
+    if (m_addressMissing == missing)
+        return;
+    m_addressMissing = missing;
+    Q_EMIT addressMissingChanged();
+}
+
+QCoro::Task<UpdateCheck::Answer> UpdateCheck::fetch(QUrl url, QString currentVersion, QObject *stop)
 {
     QNetworkReply *raw = network()->get(QNetworkRequest(url));
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
         raw, [](QNetworkReply *r) { r->deleteLater(); });
+    if (stop)
+        QObject::connect(stop, &QObject::destroyed, raw, &QNetworkReply::abort);
     // A server that takes the request and never answers must not leave the user waiting.
     Timer *limit = Clock::instance().createTimer(raw);
     QObject::connect(limit, &Timer::timeout, raw, &QNetworkReply::abort);
@@ -65,14 +88,23 @@ QCoro::Task<UpdateCheck::Answer> UpdateCheck::fetch(QUrl url, QString currentVer
 
 QCoro::Task<> UpdateCheck::checkVersion(QString currentVersion)
 {
+    if (m_checking)
+        co_return;
     const QString url = GlobalConfig::instance().settings().versionUrl;
+    setAddressMissing(url.isEmpty());
     if (url.isEmpty()) {
-        showNeoSnack(u"提示"_s,
-            u"未设置版本文件地址：请在 quendra.conf 的 [update] version_url 或环境变量 QUENDRA_VERSION_URL 中设置"_s);
+        showNeoSnack(u"提示"_s, u"未设置更新地址"_s);
         co_return;
     }
-    auto pending = fetch(QUrl(url), currentVersion);
+    const quint64 round = ++m_round;
+    m_stop = new QObject(this);
+    setChecking(true);
+    auto pending = fetch(QUrl(url), currentVersion, m_stop);
     const Answer answer = co_await pending;
+    if (round != m_round)
+        co_return; // cancelled
+    delete m_stop;
+    setChecking(false);
     switch (answer.outcome) {
     case Outcome::upToDate:
         showNeoSnack(u"提示"_s, u"已是最新版本"_s, false, true);
@@ -89,6 +121,15 @@ QCoro::Task<> UpdateCheck::checkVersion(QString currentVersion)
         showNeoSnack(u"提示"_s, u"检查更新失败，请检查网络连接"_s, true);
         break;
     }
+}
+
+void UpdateCheck::cancel()
+{
+    if (!m_checking)
+        return;
+    ++m_round;
+    setChecking(false);
+    delete m_stop;
 }
 
 void UpdateCheck::openDownloadPage()

@@ -2,6 +2,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -18,6 +19,12 @@ class UpdateCheck : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    /// A check is waiting for the version file (the row shows it and offers to cancel).
+    Q_PROPERTY(bool checking READ checking NOTIFY checkingChanged)
+    /// The last check found no version file address: the row offers the details.
+    Q_PROPERTY(bool addressMissing READ addressMissing NOTIFY addressMissingChanged)
+    /// Where the version file address is set, for the row's "详情".
+    Q_PROPERTY(QString addressHint READ addressHint CONSTANT)
 
 public:
     enum class Outcome { upToDate, differs, refused, failed };
@@ -36,22 +43,40 @@ public:
     static UpdateCheck &instance();
     static UpdateCheck *create(QQmlEngine *, QJSEngine *);
 
+    bool checking() const { return m_checking; }
+    bool addressMissing() const { return m_addressMissing; }
+    QString addressHint() const;
+
     /// A version file's answer judged: status 0 means none came.
     static Answer judge(int status, const QByteArray &body, const QString &currentVersion);
-    /// Reads the version file at url (no headers) and judges it.
-    static QCoro::Task<Answer> fetch(QUrl url, QString currentVersion);
+    /// Reads the version file at url (no headers) and judges it; the request is aborted when
+    /// `stop` is deleted.
+    static QCoro::Task<Answer> fetch(QUrl url, QString currentVersion, QObject *stop = nullptr);
 
     /// One check against the configured version file URL, answered with a notice or the dialog.
+    /// A tap while a check waits starts no second one.
     QCoro::Task<> checkVersion(QString currentVersion);
+    /// Gives up the waiting check without a word.
+    Q_INVOKABLE void cancel();
     /// Opens the configured download page in the system browser (not waited for).
     Q_INVOKABLE void openDownloadPage();
 
 Q_SIGNALS:
     /// The update dialog was opened for these versions.
     void updateOffered(const QString &currentVersion, const QString &latestVersion);
+    void checkingChanged();
+    void addressMissingChanged();
 
 private:
     UpdateCheck() = default;
+    void setChecking(bool checking);
+    void setAddressMissing(bool missing);
+
+    bool m_checking = false;
+    bool m_addressMissing = false;
+    // Deleting it aborts the waiting request.
+    QPointer<QObject> m_stop;
+    quint64 m_round = 0;
 };
 
 } // namespace quendra

@@ -142,6 +142,14 @@ Item {
         }
     }
 
+    // The pages' Flickable takes a press of any button as the start of a drag, and a right or
+    // middle press leaves it held: it then no longer follows the index. Those buttons stop here.
+    MouseArea {
+        objectName: "homePagesOtherButtons"
+        anchors.fill: pages
+        acceptedButtons: Qt.RightButton | Qt.MiddleButton
+    }
+
     Connections {
         function onFrameSwapped() {
             view._pagesWarm = true;

@@ -138,10 +138,13 @@ Item {
                             id: entry
 
                             required property var modelData
+                            readonly property bool isUpdate: modelData.key === "update"
+                            property bool detailsShown: false
+                            readonly property string subtitle: isUpdate && UpdateCheck.checking ? "正在检查…" : isUpdate && UpdateCheck.addressMissing ? "未设置更新地址" : modelData.subtitle || ""
 
                             objectName: "menuEntry_" + modelData.key
                             accessibleName: modelData.title
-                            Accessible.description: modelData.subtitle || ""
+                            Accessible.description: subtitle
                             width: section.width
                             radius: 16
                             padding: 14
@@ -149,14 +152,14 @@ Item {
 
                             Item {
                                 width: parent.width
-                                implicitHeight: 44
+                                implicitHeight: entry.isUpdate && entry.detailsShown && UpdateCheck.addressMissing ? 44 + details.implicitHeight + 8 : 44
 
                                 Rectangle {
                                     id: iconBox
 
+                                    y: 2
                                     width: 40
                                     height: 40
-                                    anchors.verticalCenter: parent.verticalCenter
                                     radius: 12
                                     color: Theme.windowBackground
                                     border.width: 1
@@ -174,8 +177,8 @@ Item {
                                     anchors.left: iconBox.right
                                     anchors.leftMargin: 14
                                     anchors.right: chevron.left
-                                    anchors.rightMargin: 8
-                                    anchors.verticalCenter: parent.verticalCenter
+                                    anchors.rightMargin: rowAction.visible ? rowAction.width + 16 : 8
+                                    anchors.verticalCenter: iconBox.verticalCenter
                                     spacing: 2
 
                                     Text {
@@ -191,7 +194,7 @@ Item {
                                     Text {
                                         objectName: "menuSubtitle_" + entry.modelData.key
                                         width: parent.width
-                                        text: entry.modelData.subtitle
+                                        text: entry.subtitle
                                         color: Theme.secondaryText
                                         font.family: Theme.fontFamily
                                         font.pixelSize: 12
@@ -199,14 +202,64 @@ Item {
                                     }
                                 }
 
+                                // While the update check waits: a way out; without an address: where to set it.
+                                // On the button itself, above its mouse area, so a tap on it is its own.
+                                NeoTextAction {
+                                    id: rowAction
+
+                                    objectName: !entry.isUpdate ? "" : UpdateCheck.checking ? "updateCheckCancel" : "updateCheckDetails"
+                                    parent: entry
+                                    z: 1
+                                    x: entry.width - entry.horizontalPadding - 20 - 8 - width
+                                    y: entry.verticalPadding + 2 + (40 - height) / 2
+                                    visible: entry.isUpdate && (UpdateCheck.checking || UpdateCheck.addressMissing)
+                                    text: UpdateCheck.checking ? "取消" : entry.detailsShown ? "收起" : "详情"
+                                    normalColor: Theme.accent
+                                    tapAction: () => {
+                                        if (UpdateCheck.checking)
+                                            UpdateCheck.cancel();
+                                        else
+                                            entry.detailsShown = !entry.detailsShown;
+                                    }
+                                }
+
                                 NeoIcon {
                                     id: chevron
 
                                     anchors.right: parent.right
-                                    anchors.verticalCenter: parent.verticalCenter
+                                    anchors.verticalCenter: iconBox.verticalCenter
                                     name: "chevron-right"
                                     size: 20
                                     color: Theme.secondaryText
+                                    visible: !spinner.visible
+                                }
+
+                                BusyIndicator {
+                                    id: spinner
+
+                                    objectName: entry.isUpdate ? "updateCheckSpinner" : ""
+                                    anchors.centerIn: chevron
+                                    width: 24
+                                    height: 24
+                                    visible: entry.isUpdate && UpdateCheck.checking
+                                    running: visible
+                                }
+
+                                Text {
+                                    id: details
+
+                                    objectName: entry.isUpdate ? "updateCheckHint" : ""
+                                    anchors.left: iconBox.right
+                                    anchors.leftMargin: 14
+                                    anchors.right: parent.right
+                                    anchors.top: iconBox.bottom
+                                    anchors.topMargin: 8
+                                    visible: entry.isUpdate && entry.detailsShown && UpdateCheck.addressMissing
+                                    text: UpdateCheck.addressHint
+                                    color: Theme.secondaryText
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: 12
+                                    wrapMode: Text.Wrap
                                 }
                             }
                         }

@@ -220,6 +220,17 @@ Item {
                             font.family: Theme.fontFamily
                             font.pixelSize: 12
                         }
+
+                        Text {
+                            objectName: "lotteryPointsError"
+                            width: parent.width
+                            text: settingState.lotteryPointsError
+                            visible: text !== ""
+                            color: Theme.error
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 12
+                            wrapMode: Text.Wrap
+                        }
                     }
 
                     TextField {
