@@ -91,13 +91,62 @@ Item {
                         readonly property int firstRow: Math.max(0, Math.min(rows - Math.ceil(capacity / perRow),
                                                                              Math.floor((scroll.contentY - fieldTop) / cell) - 1))
                         readonly property int firstIndex: firstRow * perRow
+                        // The bubbles are one Tab stop, as a list is: the current bubble while
+                        // it shows, else the first that shows; the arrows move inside.
+                        property int currentIndex: 0
+                        readonly property int shownFirst: Math.max(0, Math.floor((scroll.contentY - fieldTop - page.bubbleSize) / cell) + 1) * perRow
+                        readonly property int shownLast: Math.min(count, Math.ceil((scroll.contentY + scroll.height - fieldTop) / cell) * perRow) - 1
+                        readonly property int tabStop: currentIndex >= shownFirst && currentIndex <= shownLast ? currentIndex : shownFirst
+
+                        function focusBubble(target) {
+                            currentIndex = target;
+                            const top = fieldTop + Math.floor(target / perRow) * cell;
+                            if (top < scroll.contentY)
+                                scroll.contentY = top;
+                            else if (top + page.bubbleSize > scroll.contentY + scroll.height)
+                                scroll.contentY = top + page.bubbleSize - scroll.height;
+                            const bubble = bubbles.itemAt(target - firstIndex);
+                            if (bubble)
+                                bubble.forceActiveFocus();
+                        }
+
+                        function step(key) {
+                            const at = currentIndex;
+                            switch (key) {
+                            case Qt.Key_Left:
+                                return at > 0 ? at - 1 : at;
+                            case Qt.Key_Right:
+                                return at < count - 1 ? at + 1 : at;
+                            case Qt.Key_Up:
+                                return at >= perRow ? at - perRow : at;
+                            case Qt.Key_Down:
+                                return Math.floor(at / perRow) < rows - 1 ? Math.min(count - 1, at + perRow) : at;
+                            case Qt.Key_Home:
+                                return 0;
+                            case Qt.Key_End:
+                                return count - 1;
+                            }
+                            return -1;
+                        }
 
                         objectName: "taskBubbles"
                         width: parent.width
                         height: rows > 0 ? rows * cell - page.bubbleSpacing : 0
                         visible: count > 0
+                        Keys.onPressed: event => {
+                            if ((event.modifiers & ~Qt.KeypadModifier) !== Qt.NoModifier)
+                                return;
+                            const target = step(event.key);
+                            if (target < 0)
+                                return;
+                            event.accepted = true;
+                            if (target !== currentIndex)
+                                focusBubble(target);
+                        }
 
                         Repeater {
+                            id: bubbles
+
                             model: bubbleField.capacity
 
                             delegate: TaskBubble {
@@ -118,6 +167,13 @@ Item {
                                 completed: task ? task.completed : false
                                 todoId: task ? task.todoId : -1
                                 spokenName: task ? task.spokenName : ""
+                                // Qt refuses to drop it from the focused item: it goes once focus has left.
+                                activeFocusOnTab: taskIndex === bubbleField.tabStop || activeFocus
+                                onActiveFocusChanged: if (activeFocus)
+                                    bubbleField.currentIndex = taskIndex
+                                // Scrolling moved this item onto another task: the ring goes with it.
+                                onTaskIndexChanged: if (activeFocus)
+                                    bubbleField.currentIndex = taskIndex
                             }
                         }
                     }

@@ -22,6 +22,7 @@ Item {
     Accessible.onPressAction: open()
     Keys.onSpacePressed: open()
     Keys.onReturnPressed: open()
+    Keys.onEnterPressed: open()
     implicitWidth: 48
     implicitHeight: 48
 
@@ -77,6 +78,7 @@ Item {
     }
 
     NeoFocusRing {
+        objectName: "focusRing"
         controlRadius: 12
         shown: bubble.activeFocus
     }

@@ -28,6 +28,14 @@ NeoSurface {
         submitted();
     }
 
+    // Tasks never hold a tab, so Tab and Shift+Tab leave the field as in a one-line field.
+    function _tab(event, forward) {
+        const next = area.nextItemInFocusChain(forward);
+        if (next && next !== area)
+            next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason);
+        event.accepted = true;
+    }
+
     function forceInputFocus() {
         area.forceActiveFocus();
     }
@@ -73,6 +81,8 @@ NeoSurface {
             Accessible.name: field.hint
             Keys.onReturnPressed: event => field._enter(event)
             Keys.onEnterPressed: event => field._enter(event)
+            Keys.onTabPressed: event => field._tab(event, !(event.modifiers & Qt.ShiftModifier))
+            Keys.onBacktabPressed: event => field._tab(event, false)
             onTextChanged: field.edited(text)
         }
     }

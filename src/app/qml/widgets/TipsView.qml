@@ -63,6 +63,11 @@ Item {
         property int key: -1
         property bool current: false
 
+        function acknowledge() {
+            HapticFeedback.tap();
+            bannerState.acknowledge();
+        }
+
         width: banner.width
         radius: 18
         padding: 16
@@ -131,6 +136,15 @@ Item {
                 color: ackArea.pressed ? Theme.withAlpha(banner.accentColor, 0.12) : "transparent"
                 border.width: 1.5
                 border.color: banner.accentColor
+                // Only the showing card's button: the other card is disabled, so Tab skips it.
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: card.buttonText
+                Accessible.focusable: true
+                Accessible.onPressAction: card.acknowledge()
+                Keys.onSpacePressed: card.acknowledge()
+                Keys.onReturnPressed: card.acknowledge()
+                Keys.onEnterPressed: card.acknowledge()
 
                 Text {
                     objectName: card.current ? "tipsViewAcknowledgeLabel" : ""
@@ -158,10 +172,12 @@ Item {
 
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: {
-                        HapticFeedback.tap();
-                        bannerState.acknowledge();
-                    }
+                    onClicked: card.acknowledge()
+                }
+
+                NeoFocusRing {
+                    controlRadius: ack.radius
+                    shown: ack.activeFocus
                 }
             }
         }
