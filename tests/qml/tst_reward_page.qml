@@ -120,6 +120,56 @@ TestCase {
         verify(findChild(page, "inventoryEmpty").visible);
     }
 
+    function runningBursts() {
+        return Array.from(Navigator.overlayLayer.children).filter(child => child.framesDrawn !== undefined
+                                                                  && child.running && child.visible && child.width > 0);
+    }
+
+    // Sampled pixels of the window that are vivid in after and were not in before.
+    function newVividPixels(before, after) {
+        const vivid = c => Math.max(c.r, c.g, c.b) - Math.min(c.r, c.g, c.b) > 0.35;
+        let n = 0;
+        for (let y = 0; y < after.height; y += 4) {
+            for (let x = 0; x < after.width; x += 4)
+                n += vivid(after.pixel(x, y)) && !vivid(before.pixel(x, y)) ? 1 : 0;
+        }
+        return n;
+    }
+
+    // Every use throws confetti that is seen, the tenth (which takes the card away) too.
+    function test_everyUseThrowsConfetti() {
+        const items = [];
+        for (let i = 0; i < 10; ++i) {
+            items.push({ "id": 40 + i, "name": "奶茶" });
+            TestStores.respond("DELETE", "/Reward/" + (40 + i), 204);
+        }
+        TestStores.setRewards(["奶茶"], JSON.stringify(items));
+        const page = open(rewardsPage);
+        for (let use = 1; use <= 10; ++use) {
+            const card = findChild(page, "inventoryCard_0");
+            verify(card, "card before use " + use);
+            const before = grabImage(frame);
+            mouseClick(findChild(card, "inventoryUseButton"));
+            const bursts = runningBursts();
+            compare(bursts.length, 1, "burst of use " + use);
+            tryVerify(() => {
+                    TestStores.advance(16); // frames wait for their step to be due
+                    return bursts[0].framesDrawn > 5;
+                }, 3000, "use " + use + " draws");
+            waitForRendering(frame);
+            const seen = newVividPixels(before, grabImage(frame));
+            verify(seen > 100, "use " + use + " shows " + seen + " confetti pixels");
+            TestStores.advance(10000); // it runs out
+            tryVerify(() => runningBursts().length === 0, 3000, "use " + use + " ends");
+            if (use < 10)
+                tryVerify(() => {
+                        const label = findChild(findChild(page, "inventoryCard_0"), "inventoryLabel");
+                        return label !== null && label.text === "奶茶 x" + (10 - use);
+                    }, 3000, "left after use " + use);
+        }
+        tryVerify(() => findChild(page, "inventoryEmpty").visible);
+    }
+
     function test_aSingleDrawPaysCreatesAndReveals() {
         const page = open(rewardsPage);
         const single = findChild(page, "gachaSingleButton");
@@ -130,6 +180,7 @@ TestCase {
         tryVerify(() => TestStores.lastBody("POST", "/Reward/points/deduct") === "5000");
         tryCompare(findChild(page, "gachaPoints"), "text", "当前 950 pts");
         verify(findChild(dialog.contentItem, "gachaMysteryCard").visible);
+        tryVerify(() => dialog.reveal.started); // from its first frame on screen
 
         mouseClick(dialog.contentItem, 10, 10); // before the reveal: nothing
         TestStores.advance(1000);
@@ -142,6 +193,25 @@ TestCase {
         mouseClick(dialog.contentItem, 10, 10);
         tryVerify(() => findChild(Navigator.overlayLayer, "gachaAnimationDialog") === null);
         tryCompare(findChild(findChild(page, "inventoryCard_0"), "inventoryLabel"), "text", "奶茶 x3");
+    }
+
+    // However long the dialog's first frame takes, the shake is shown from its start.
+    function test_aSlowFirstFrameStillShowsTheShake() {
+        const page = open(rewardsPage);
+        mouseClick(findChild(page, "gachaSingleButton"));
+        const dialog = findChild(Navigator.overlayLayer, "gachaAnimationDialog");
+        verify(dialog);
+        TestStores.advance(1300); // before anything of it is on screen
+        tryVerify(() => dialog.reveal.started);
+        TestStores.advance(500);
+        const card = findChild(dialog.contentItem, "gachaMysteryCard");
+        verify(card.visible);
+        verify(card.scale > 1.04 && card.scale < 1.06, "half-way through the shake: " + card.scale);
+        TestStores.advance(500);
+        verify(!card.visible);
+        TestStores.advance(816);
+        mouseClick(dialog.contentItem, 10, 10);
+        tryVerify(() => findChild(Navigator.overlayLayer, "gachaAnimationDialog") === null);
     }
 
     function test_tooFewPointsShowANotice() {

@@ -15,7 +15,9 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQuickItem>
 #include <QQuickStyle>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -426,6 +428,40 @@ private Q_SLOTS:
         QCOMPARE(haptics, expected);
     }
 
+    // The first frame of a dialog can take longer than its shake: the timeline waits for a frame
+    // showing it (the second swap: the first may have been synced before the dialog opened).
+    void aLateFirstFrameLosesNoShake()
+    {
+        ScopedFakeClock clock(*DateTime::parse(u"2024-05-01T09:00:00"_s));
+        QQuickWindow window;
+        QQuickItem overlay(window.contentItem());
+        GachaRevealState reveal;
+        reveal.setResults({ { u"奶茶"_s, 50 } });
+        reveal.startWhenShown(&overlay);
+        reveal.startWhenShown(&overlay); // opening twice waits once
+        advance(clock, 1300); // compiling, grabbing the screens beneath
+        QVERIFY(!reveal.started());
+        Q_EMIT window.frameSwapped();
+        advance(clock, 16);
+        QVERIFY(!reveal.started());
+        QCOMPARE(reveal.shake(), 0.0);
+        Q_EMIT window.frameSwapped();
+        Q_EMIT window.frameSwapped(); // later frames change nothing
+        advance(clock, 1);
+        QVERIFY(reveal.started());
+        advance(clock, 512);
+        QCOMPARE(reveal.shake(), 0.512);
+        advance(clock, 487);
+        QVERIFY(!reveal.isRevealed());
+        advance(clock, 1); // the full second of shaking after the first frame
+        QVERIFY(reveal.isRevealed());
+
+        GachaRevealState windowless; // nothing to wait for
+        windowless.setResults({ { u"奶茶"_s, 50 } });
+        windowless.startWhenShown(nullptr);
+        QVERIFY(windowless.started());
+    }
+
     void aClosedRevealStopsTurning()
     {
         ScopedFakeClock clock(*DateTime::parse(u"2024-05-01T09:00:00"_s));
@@ -457,7 +493,8 @@ private Q_SLOTS:
         QTRY_VERIFY((dialog = layer->findChild<QObject *>(u"multiGachaAnimationDialog"_s)));
         QTRY_VERIFY(dialog->property("opened").toBool());
         auto *reveal = dialog->property("reveal").value<GachaRevealState *>();
-        QVERIFY(reveal && reveal->started());
+        QVERIFY(reveal);
+        QTRY_VERIFY(reveal->started()); // from its first frame on screen
         QCOMPARE(reveal->rewardNames().first(), u"电影"_s);
         QTRY_COMPARE(x.created().size(), 10);
         QCOMPARE(x.created().mid(0, 3), (QStringList { u"电影"_s, u"奶茶"_s, u"电影"_s }));
@@ -489,6 +526,7 @@ private Q_SLOTS:
         QObject *dialog = nullptr;
         QTRY_VERIFY((dialog = layer->findChild<QObject *>(u"gachaAnimationDialog"_s)));
         QTRY_VERIFY(dialog->property("opened").toBool());
+        QTRY_VERIFY(dialog->property("reveal").value<GachaRevealState *>()->started());
         x.run(999);
         QTest::keyClick(harness.view.get(), Qt::Key_Escape);
         QTest::qWait(200);

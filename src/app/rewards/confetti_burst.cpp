@@ -77,7 +77,11 @@ QSGGeometryNode *geometryNode(QSGNode *oldNode, const std::vector<ConfettiSystem
     }
     QSGGeometry *geometry = node->geometry();
     const int vertexCount = int(quads.size()) * 6;
-    if (geometry->vertexCount() != vertexCount)
+    // The renderer leaves a node without vertices out of its batches and a geometry change alone
+    // does not bring it back: a burst whose first frame was empty stayed unseen until something
+    // else rebuilt the batches. A material change does rebuild them.
+    const bool sizeChanged = geometry->vertexCount() != vertexCount;
+    if (sizeChanged)
         geometry->allocate(vertexCount);
     QSGGeometry::ColoredPoint2D *v = geometry->vertexDataAsColoredPoint2D();
     for (const ConfettiSystem::Quad &quad : quads) {
@@ -92,7 +96,7 @@ QSGGeometryNode *geometryNode(QSGNode *oldNode, const std::vector<ConfettiSystem
             (v++)->set(float(p.x()), float(p.y()), r, g, b, alpha);
         }
     }
-    node->markDirty(QSGNode::DirtyGeometry);
+    node->markDirty(sizeChanged ? QSGNode::DirtyGeometry | QSGNode::DirtyMaterial : QSGNode::DirtyGeometry);
     return node;
 }
 

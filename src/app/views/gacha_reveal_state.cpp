@@ -5,6 +5,8 @@
 #include "rewards/point_card_animation.h"
 #include "rewards/reward_rarity.h"
 
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <algorithm>
 
 namespace quendra {
@@ -142,8 +144,37 @@ double GachaRevealState::closeOpacity() const
     return m_rewardNames.isEmpty() ? 0.0 : cardOpacity(int(m_rewardNames.size()) - 1, elapsedMs());
 }
 
+void GachaRevealState::startWhenShown(QQuickItem *item)
+{
+    QQuickWindow *window = item ? item->window() : nullptr;
+    if (!window) {
+        start();
+        return;
+    }
+    if (m_started || m_shownConnection)
+        return;
+    // A dialog opened for the first time is slow to draw (compiling, grabbing the screens
+    // beneath, decoding glyphs); a clock started before that would spend the shake unseen. The
+    // first swap may be of a frame synced before the dialog opened, so the second one counts.
+    m_swapsToWait = 2;
+    m_shownConnection = connect(
+        window, &QQuickWindow::frameSwapped, this,
+        [this, window = QPointer<QQuickWindow>(window)] {
+            if (--m_swapsToWait > 0) {
+                if (window)
+                    window->update();
+                return;
+            }
+            start();
+        },
+        Qt::QueuedConnection);
+    window->update();
+}
+
 void GachaRevealState::start()
 {
+    disconnect(m_shownConnection);
+    m_shownConnection = {};
     if (m_started)
         return;
     m_started = true;

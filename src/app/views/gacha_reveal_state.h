@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+class QQuickItem;
+
 namespace quendra {
 
 class Timer;
@@ -93,6 +95,9 @@ public:
 
     /// The dialog is on screen: the timeline runs from now (once).
     Q_INVOKABLE void start();
+    /// The dialog is opening in item's window: the timeline starts once a frame showing it has
+    /// been presented (at once without a window).
+    Q_INVOKABLE void startWhenShown(QQuickItem *item);
     /// A tap anywhere (or going back): asks the dialog to close once it may.
     Q_INVOKABLE void tap();
     /// The dialog has closed (or gone); whoever waits for the draw goes on.
@@ -127,6 +132,8 @@ private:
     qint64 m_openedAt = 0;
     qint64 m_elapsedMs = 0;
     QPointer<Timer> m_frameTimer;
+    QMetaObject::Connection m_shownConnection;
+    int m_swapsToWait = 0;
 };
 
 } // namespace quendra

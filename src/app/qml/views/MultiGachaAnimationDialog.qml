@@ -35,7 +35,7 @@ Popup {
     closePolicy: Popup.NoAutoClose
     onAboutToShow: {
         Navigator.layerOpened(dialog);
-        reveal.start();
+        reveal.startWhenShown(dialog.parent);
     }
     onAboutToHide: {
         _closing = true;
