@@ -2,13 +2,13 @@
 // reported without a hang.
 #include "api_client.h"
 #include "fake_clock.h"
+#include "fake_services.h"
 #include "global_config.h"
 #include "log_capture.h"
 #include "net/backend_api.h"
 #include "net/backend_client.h"
 #include "net/embedded_backend.h"
 #include "notices/notice_queue.h"
-#include "platform/path_provider_service.h"
 #include "platform/platform_registry.h"
 #include "server_process.h"
 
@@ -24,21 +24,6 @@ using namespace quendra;
 using namespace quendra::test;
 
 namespace {
-
-class FakePathProvider : public PathProviderService
-{
-    Q_OBJECT
-public:
-    explicit FakePathProvider(const QString &dir)
-        : m_dir(dir)
-    { }
-    QString applicationSupportDir() const override { return m_dir; }
-    QString documentsDir() const override { return m_dir; }
-    QString tempDir() const override { return m_dir; }
-
-private:
-    QString m_dir;
-};
 
 bool waitReady(EmbeddedBackend &backend)
 {
@@ -57,7 +42,7 @@ class TestEmbeddedBackend : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<FakePathProvider> m_paths;
+    std::unique_ptr<FolderPathProvider> m_paths;
 
     QString script(const QByteArray &body)
     {
@@ -83,7 +68,7 @@ private Q_SLOTS:
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        m_paths = std::make_unique<FakePathProvider>(m_dir->path());
+        m_paths = std::make_unique<FolderPathProvider>(m_dir->path());
         PlatformRegistry::instance().clear();
         PlatformRegistry::instance().registerService(channel::pathProvider, m_paths.get());
         GlobalConfig::instance().setSettings(InstallationSettings {});

@@ -62,6 +62,18 @@ protected:
         return true;
     }
 
+    /// Gives every row whose id is from the id to (a local id replaced by the backend's).
+    template <typename Row> void remapRowIds(QList<Row> &rows, qint64 from, qint64 to)
+    {
+        for (int i = 0; i < rows.size(); ++i) {
+            if (rows.at(i).id != from)
+                continue;
+            rows[i].id = to;
+            Q_EMIT dataChanged(index(i), index(i));
+            Q_EMIT changed();
+        }
+    }
+
     /// Brings rows to wanted with the fewest removals, moves and insertions, matching rows by
     /// keyOf(row) so delegates of rows that stay keep their state. Kept rows take the wanted
     /// value, and all of them are reported changed, since records are edited in place.

@@ -52,13 +52,7 @@ void TemplateListModel::syncTo(const QList<TodoTemplate> &items)
 
 void TemplateListModel::remapId(qint64 from, qint64 to)
 {
-    for (int i = 0; i < m_items.size(); ++i) {
-        if (m_items.at(i).id != from)
-            continue;
-        m_items[i].id = to;
-        Q_EMIT dataChanged(index(i), index(i));
-        Q_EMIT changed();
-    }
+    remapRowIds(m_items, from, to);
 }
 
 void TemplateListModel::append(const TodoTemplate &t)
