@@ -195,17 +195,30 @@ void Journey::quit()
     m_paths.reset();
 }
 
-void Journey::startFresh()
+bool Journey::startFresh()
 {
     quit();
-    forgetToken();
     ++m_machine;
+    return forgetToken();
 }
 
-void Journey::forgetToken()
+bool Journey::forgetToken()
 {
-    KeychainCredentialStore keyring(m_keyringService);
-    QCoro::waitFor(keyring.remove(u"token"_s));
+    // A busy machine can keep the keyring past the app's 3 s: wait longer, and read back, since a
+    // delete that timed out may not have happened.
+    QDeadlineTimer deadline(30'000);
+    while (!deadline.hasExpired()) {
+        KeychainCredentialStore keyring(m_keyringService);
+        keyring.setTimeoutMs(10'000);
+        const bool removed = QCoro::waitFor(keyring.remove(u"token"_s));
+        const bool gone = removed && !QCoro::waitFor(keyring.read(u"token"_s));
+        const bool answered = !keyring.isMemoryOnly();
+        // Jobs still running when their store goes would be called back after its death.
+        waitUntil([&] { return keyring.findChildren<QKeychain::Job *>().isEmpty(); }, u"keyring jobs"_s, 10'000);
+        if (gone && answered)
+            return true;
+    }
+    return fail(u"the keyring kept the sign-in token"_s);
 }
 
 QString Journey::screen() const

@@ -76,9 +76,10 @@ public:
     /// Closes the window and ends the run (the keyring and preferences stay).
     void quit();
     /// Ends the run and forgets the machine: no token in the keyring, new preferences.
-    void startFresh();
-    /// Takes the sign-in token out of the keyring, as a desktop without one leaves it.
-    void forgetToken();
+    bool startFresh();
+    /// Takes the sign-in token out of the keyring, as a desktop without one leaves it; false
+    /// when the keyring still holds it.
+    bool forgetToken();
     QQuickView *window() const { return m_view.get(); }
 
     /// The screen on top of the navigation stack (inside the sign-in gate when that is the root).

@@ -54,7 +54,7 @@ private Q_SLOTS:
         STEP(addTasks(token, { u"🧹 打扫厨房"_s }));
         QCOMPARE(j.api()->post(u"/Reward/points"_s, "20000", token).status, 200);
 
-        j.startFresh();
+        STEP(startFresh());
         STEP(launch());
         STEP(signIn(u"bo"_s));
         STEP(waitUntil([&] { return bubbles() == QStringList { u"🧹"_s }; }, u"bo's task"_s));
@@ -104,7 +104,7 @@ private Q_SLOTS:
         const QString eve = j.signUp(u"eve"_s, u"s3cret-pw"_s);
         STEP(addTasks(eve, { u"🎻 练琴"_s }));
 
-        j.startFresh();
+        STEP(startFresh());
         STEP(launch());
         STEP(signIn(u"dee"_s));
         STEP(waitUntil([&] { return bubbles() == QStringList { u"🌱"_s }; }, u"dee's task"_s));
@@ -112,7 +112,7 @@ private Q_SLOTS:
         j.quit();
 
         // No token kept (a desktop without a keyring): the next start asks who is there.
-        j.forgetToken();
+        STEP(forgetToken());
         STEP(launch());
         STEP(waitForScreen(u"loginView"_s));
         bool deesTaskShown = false;
@@ -136,7 +136,7 @@ private Q_SLOTS:
         const QString fay = j.signUp(u"fay"_s, u"s3cret-pw"_s);
         QVERIFY(!fay.isEmpty());
         QVERIFY(!j.signUp(u"gus"_s, u"s3cret-pw"_s).isEmpty());
-        j.startFresh();
+        STEP(startFresh());
         STEP(launch());
         STEP(signIn(u"fay"_s));
         STEP(openTab(u"start"_s));
