@@ -4,11 +4,11 @@
 #include "fake_services.h"
 #include "global_config.h"
 #include "log_capture.h"
-#include "my_app.h"
-#include "navigation/navigator.h"
 #include "notices/notice_queue.h"
 #include "platform/platform_registry.h"
 #include "settings/app_settings.h"
+#include "shell/my_app.h"
+#include "shell/navigator.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -78,7 +78,7 @@ private Q_SLOTS:
         view.engine()->addImportPath(u"qrc:/qt/qml"_s);
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.resize(420, 820);
-        view.setSource(QUrl(u"qrc:/qt/qml/Quendra/qml/Main.qml"_s));
+        view.setSource(QUrl(u"qrc:/qt/qml/Quendra/shell/Main.qml"_s));
         qint64 firstFrameMs = -1;
         qint64 populatedFrameMs = -1;
         connect(&view, &QQuickWindow::frameSwapped, this, [&] {

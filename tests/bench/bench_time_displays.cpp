@@ -1,6 +1,6 @@
+#include "features/start/hourly_task_chart.h"
+#include "features/start/time_grid_widget.h"
 #include "store_fixture.h"
-#include "views/hourly_task_chart.h"
-#include "views/time_grid_widget.h"
 
 #include <QElapsedTimer>
 #include <QImage>

@@ -3,14 +3,14 @@
 #include "ai/ai_helper.h"
 #include "controllers/store_registry.h"
 #include "global_config.h"
-#include "my_app.h"
-#include "navigation/navigator.h"
 #include "notices/notice_queue.h"
 #include "platform/platform_registry.h"
 #include "services/keychain_credential_store.h"
 #include "services/qt_window_manager.h"
 #include "services/sqlite_preferences.h"
 #include "settings/app_settings.h"
+#include "shell/my_app.h"
+#include "shell/navigator.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -162,7 +162,7 @@ bool Journey::launch()
     m_app->start();
     m_view->engine()->addImportPath(u"qrc:/qt/qml"_s);
     m_view->setResizeMode(QQuickView::SizeRootObjectToView);
-    m_view->setSource(QUrl(u"qrc:/qt/qml/Quendra/qml/Main.qml"_s));
+    m_view->setSource(QUrl(u"qrc:/qt/qml/Quendra/shell/Main.qml"_s));
     if (m_view->status() != QQuickView::Ready) {
         QStringList errors;
         for (const QQmlError &error : m_view->errors())

@@ -1,8 +1,8 @@
 #include "controllers/reward_controller.h"
 #include "controllers/store_registry.h"
 #include "controllers/todo_controller.h"
+#include "features/sync/sync_status.h"
 #include "journey.h"
-#include "views/sync_status.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app_stores.h"
 #include "controllers/auth_controller.h"
 #include "controllers/reward_controller.h"
 #include "controllers/store_registry.h"
@@ -12,6 +11,7 @@
 #include "global_config.h"
 #include "platform/platform_registry.h"
 #include "settings/app_settings.h"
+#include "shell/app_stores.h"
 #include "sync/change_outbox.h"
 #include "sync/change_sender.h"
 

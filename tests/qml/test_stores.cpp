@@ -1,7 +1,7 @@
 #include "test_stores.h"
 
 #include "controllers/snapshot_sync.h"
-#include "views/todo_handle.h"
+#include "features/tasks/todo_handle.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

@@ -170,7 +170,7 @@ TestCase {
     }
 
     function test_pagesByViewName() {
-        compare(Navigator.viewUrl("TodoView").toString(), "qrc:/qt/qml/Quendra/qml/views/TodoView.qml");
+        compare(Navigator.viewUrl("TodoView").toString(), "qrc:/qt/qml/Quendra/features/detail/TodoView.qml");
         const login = Navigator.push("LoginView", {});
         compare(login.objectName, "loginView");
     }

@@ -1,16 +1,16 @@
 #include "controllers/auth_controller.h"
 #include "controllers/store_registry.h"
 #include "fake_services.h"
+#include "features/account/login_view_state.h"
+#include "features/account/register_view_state.h"
+#include "features/account/user_info_view_state.h"
 #include "global_config.h"
-#include "my_app.h"
-#include "navigation/navigator.h"
 #include "notices/notice_queue.h"
 #include "platform/platform_registry.h"
 #include "server_process.h"
 #include "settings/app_settings.h"
-#include "views/login_view_state.h"
-#include "views/register_view_state.h"
-#include "views/user_info_view_state.h"
+#include "shell/my_app.h"
+#include "shell/navigator.h"
 
 #include <QCoroTask>
 #include <QQmlEngine>
@@ -41,7 +41,7 @@ struct AppRun
         view->engine()->addImportPath(u"qrc:/qt/qml"_s);
         view->setResizeMode(QQuickView::SizeRootObjectToView);
         view->resize(420, 820);
-        view->setSource(QUrl(u"qrc:/qt/qml/Quendra/qml/Main.qml"_s));
+        view->setSource(QUrl(u"qrc:/qt/qml/Quendra/shell/Main.qml"_s));
         view->show();
     }
     ~AppRun()

@@ -1,8 +1,8 @@
+#include "features/account/login_view_state.h"
+#include "features/account/register_view_state.h"
+#include "features/account/user_info_view_state.h"
 #include "store_fixture.h"
 #include "view_harness.h"
-#include "views/login_view_state.h"
-#include "views/register_view_state.h"
-#include "views/user_info_view_state.h"
 
 #include <QJsonDocument>
 #include <QQuickStyle>

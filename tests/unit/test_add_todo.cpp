@@ -1,8 +1,8 @@
 #include "ai_test_support.h"
 #include "fake_ai_server.h"
+#include "features/tasks/add_todo_dialog_state.h"
+#include "features/tasks/todo_common.h"
 #include "store_fixture.h"
-#include "views/add_todo_dialog_state.h"
-#include "views/todo_common.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -3,10 +3,10 @@
 #include "ai/text_buffer.h"
 #include "ai_test_support.h"
 #include "fake_services.h"
+#include "features/settings/ai_service_row.h"
+#include "features/settings/ai_settings_state.h"
 #include "log_capture.h"
 #include "platform/platform_registry.h"
-#include "views/ai_service_row.h"
-#include "views/ai_settings_state.h"
 
 #include <QFile>
 #include <QSettings>

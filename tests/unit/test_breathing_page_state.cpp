@@ -1,6 +1,6 @@
 #include "fake_clock.h"
-#include "views/breathing_cycle.h"
-#include "views/breathing_page_state.h"
+#include "features/coach/breathing_cycle.h"
+#include "features/coach/breathing_page_state.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
+#include "features/menu/browser_state.h"
+#include "features/tasks/todo_card.h"
 #include "store_fixture.h"
 #include "view_harness.h"
-#include "views/browser_state.h"
-#include "views/todo_card.h"
 
 #include <QJSValue>
 #include <QQuickStyle>

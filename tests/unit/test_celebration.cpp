@@ -1,10 +1,10 @@
 #include "fake_clock.h"
+#include "features/celebrations/celebration_director.h"
+#include "features/celebrations/confetti_burst.h"
+#include "features/celebrations/confetti_system.h"
+#include "features/celebrations/point_card_animation.h"
+#include "features/celebrations/point_overlay.h"
 #include "reward_test_support.h"
-#include "rewards/celebration_director.h"
-#include "rewards/confetti_burst.h"
-#include "rewards/confetti_system.h"
-#include "rewards/point_card_animation.h"
-#include "rewards/point_overlay.h"
 
 #include <QGuiApplication>
 #include <QImage>

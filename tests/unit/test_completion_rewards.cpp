@@ -1,11 +1,11 @@
+#include "features/celebrations/combo_countdown_state.h"
+#include "features/celebrations/confetti_burst.h"
+#include "features/celebrations/point_overlay.h"
 #include "log_capture.h"
-#include "navigation/navigator.h"
 #include "reward_test_support.h"
-#include "rewards/confetti_burst.h"
-#include "rewards/point_overlay.h"
 #include "scoring/completion_rewards.h"
+#include "shell/navigator.h"
 #include "store_fixture.h"
-#include "views/combo_countdown_state.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>

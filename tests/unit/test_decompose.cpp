@@ -7,9 +7,9 @@
 #include "controllers/todo_controller.h"
 #include "fake_ai_server.h"
 #include "fake_clock.h"
+#include "features/detail/break_button_state.h"
 #include "log_capture.h"
 #include "store_fixture.h"
-#include "views/break_button_state.h"
 
 #include <QCoroTask>
 #include <QSignalSpy>

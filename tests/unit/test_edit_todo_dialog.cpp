@@ -1,6 +1,6 @@
+#include "features/tasks/edit_todo_dialog_state.h"
+#include "features/tasks/todo_handle.h"
 #include "store_fixture.h"
-#include "views/edit_todo_dialog_state.h"
-#include "views/todo_handle.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

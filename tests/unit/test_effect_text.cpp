@@ -1,4 +1,4 @@
-#include "widgets/effect_text.h"
+#include "features/focus/effect_text.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,10 +1,10 @@
 #include "ai/decomposition_runner.h"
 #include "ai_test_support.h"
 #include "fake_ai_server.h"
+#include "features/start/emergency_start_view_state.h"
 #include "hardware/haptic_feedback.h"
 #include "store_fixture.h"
 #include "view_harness.h"
-#include "views/emergency_start_view_state.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

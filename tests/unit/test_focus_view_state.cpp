@@ -1,8 +1,8 @@
 #include "fake_tts_service.h"
+#include "features/focus/focus_battle.h"
+#include "features/focus/focus_view_state.h"
 #include "speech/tts_helper.h"
 #include "store_fixture.h"
-#include "views/focus_battle.h"
-#include "views/focus_view_state.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,3 +1,7 @@
+#include "features/rewards/gacha_handler.h"
+#include "features/rewards/gacha_panel_state.h"
+#include "features/rewards/gacha_reveal_state.h"
+#include "features/sync/sync_status.h"
 #include "hardware/haptic_feedback.h"
 #include "log_capture.h"
 #include "net/backend_client.h"
@@ -7,10 +11,6 @@
 #include "rewards/reward_rarity.h"
 #include "store_fixture.h"
 #include "view_harness.h"
-#include "views/gacha_handler.h"
-#include "views/gacha_panel_state.h"
-#include "views/gacha_reveal_state.h"
-#include "views/sync_status.h"
 
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -547,7 +547,7 @@ private Q_SLOTS:
         QQuickItem *layer = Navigator::instance().overlayLayer();
         QTRY_VERIFY(layer->findChild<QObject *>(u"gachaAnimationDialog"_s));
         x.run(300);
-        Navigator::instance().replaceAll(QVariant::fromValue(u"qrc:/qt/qml/Quendra/qml/views/MenuView.qml"_s));
+        Navigator::instance().replaceAll(QVariant::fromValue(u"qrc:/qt/qml/Quendra/features/menu/MenuView.qml"_s));
         QTRY_VERIFY(drawing.isReady());
         QTRY_VERIFY(!layer->findChild<QObject *>(u"gachaAnimationDialog"_s));
     }

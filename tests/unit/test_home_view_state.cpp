@@ -1,5 +1,5 @@
+#include "features/start/home_view_state.h"
 #include "store_fixture.h"
-#include "views/home_view_state.h"
 
 #include <QSignalSpy>
 #include <QTest>

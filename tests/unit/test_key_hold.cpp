@@ -1,5 +1,5 @@
 #include "fake_clock.h"
-#include "views/key_hold.h"
+#include "features/focus/key_hold.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "ai/text_buffer.h"
 #include "controllers/store_registry.h"
 #include "controllers/todo_controller.h"
+#include "kit/markdown_text_item.h"
 #include "markdown/markdown_chip.h"
-#include "markdown/markdown_text_item.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -1,9 +1,9 @@
+#include "features/menu/menu_view_state.h"
+#include "features/menu/update_check.h"
 #include "platform/package_info_service.h"
 #include "platform/url_launcher_service.h"
 #include "store_fixture.h"
 #include "view_harness.h"
-#include "views/menu_view_state.h"
-#include "views/update_check.h"
 
 #include <QQuickStyle>
 #include <QSignalSpy>

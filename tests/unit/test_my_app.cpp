@@ -6,8 +6,8 @@
 #include "fake_clock.h"
 #include "fake_services.h"
 #include "log_capture.h"
-#include "my_app.h"
 #include "platform/platform_registry.h"
+#include "shell/my_app.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -1,7 +1,7 @@
-#include "widgets/neo_shadow_item.h"
-#include "widgets/neo_shadows.h"
-#include "widgets/scene_texture_cache.h"
-#include "widgets/shadow_mask.h"
+#include "kit/neo_shadow_item.h"
+#include "kit/neo_shadows.h"
+#include "kit/scene_texture_cache.h"
+#include "kit/shadow_mask.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,10 +1,10 @@
 #include "controllers/snapshot_sync.h"
+#include "features/rewards/reward_pool_state.h"
+#include "features/sync/sync_status.h"
 #include "log_capture.h"
 #include "notices/notice_queue.h"
 #include "store_fixture.h"
 #include "sync/change_journal.h"
-#include "views/reward_pool_state.h"
-#include "views/sync_status.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #include "ai_test_support.h"
 #include "fake_ai_server.h"
+#include "features/coach/question_page_state.h"
 #include "store_fixture.h"
-#include "views/question_page_state.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

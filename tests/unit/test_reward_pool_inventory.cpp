@@ -1,9 +1,9 @@
+#include "features/celebrations/confetti_burst.h"
+#include "features/rewards/inventory_state.h"
+#include "features/rewards/reward_pool_state.h"
 #include "reward_test_support.h"
-#include "rewards/confetti_burst.h"
 #include "rewards/reward_rarity.h"
 #include "store_fixture.h"
-#include "views/inventory_state.h"
-#include "views/reward_pool_state.h"
 
 #include <QAbstractItemModelTester>
 #include <QGuiApplication>

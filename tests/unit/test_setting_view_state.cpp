@@ -1,5 +1,5 @@
+#include "features/settings/setting_view_state.h"
 #include "store_fixture.h"
-#include "views/setting_view_state.h"
 
 #include <QSignalSpy>
 #include <QTest>

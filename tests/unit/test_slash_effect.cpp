@@ -1,8 +1,8 @@
 #include "fake_clock.h"
 #include "fake_tts_service.h"
+#include "features/focus/slash_effect_widget.h"
+#include "features/focus/slash_painter.h"
 #include "platform/platform_registry.h"
-#include "widgets/slash_effect_widget.h"
-#include "widgets/slash_painter.h"
 
 #include <QImage>
 #include <QPainter>

@@ -2,8 +2,8 @@
 #include "ai/decomposition_runner.h"
 #include "ai/split_step.h"
 #include "ai_test_support.h"
+#include "features/detail/todo_view_state.h"
 #include "store_fixture.h"
-#include "views/todo_view_state.h"
 
 #include <QCoroTask>
 #include <QTest>

@@ -1,6 +1,6 @@
+#include "features/tasks/task_list_state.h"
 #include "log_capture.h"
 #include "store_fixture.h"
-#include "views/task_list_state.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonDocument>

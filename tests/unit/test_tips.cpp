@@ -1,8 +1,8 @@
+#include "features/tips/tip_edit_state.h"
+#include "features/tips/tips_view_state.h"
 #include "models/tip_list_model.h"
 #include "notices/notice_queue.h"
 #include "store_fixture.h"
-#include "views/tip_edit_state.h"
-#include "views/tips_view_state.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonArray>

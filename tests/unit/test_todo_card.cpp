@@ -1,8 +1,8 @@
 #include "ai_test_support.h"
+#include "features/tasks/todo_card.h"
+#include "features/tasks/todo_handle.h"
 #include "store_fixture.h"
 #include "text/emoji_title.h"
-#include "views/todo_card.h"
-#include "views/todo_handle.h"
 
 #include <QJSEngine>
 #include <QJsonArray>

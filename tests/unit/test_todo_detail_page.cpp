@@ -1,5 +1,5 @@
-#include "views/todo_detail_state.h"
-#include "views/todo_handle.h"
+#include "features/tasks/todo_detail_state.h"
+#include "features/tasks/todo_handle.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

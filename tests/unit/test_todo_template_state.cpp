@@ -1,7 +1,7 @@
+#include "features/templates/template_dialog_state.h"
+#include "features/templates/todo_template_state.h"
 #include "notices/notice_queue.h"
 #include "store_fixture.h"
-#include "views/template_dialog_state.h"
-#include "views/todo_template_state.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

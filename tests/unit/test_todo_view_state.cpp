@@ -1,8 +1,8 @@
 #include "fake_services.h"
-#include "rewards/point_overlay.h"
+#include "features/celebrations/point_overlay.h"
+#include "features/detail/todo_view_state.h"
 #include "store_fixture.h"
 #include "view_harness.h"
-#include "views/todo_view_state.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonArray>

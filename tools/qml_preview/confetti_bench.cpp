@@ -1,7 +1,7 @@
 // Developer aid: measures frame intervals while confetti bursts run over a screen-like scene.
 //   quendra-confetti-bench [PARTICLES] [TICKS] [BURSTS]
 // Run it under Xvfb, with QT_QUICK_BACKEND=software for the software renderer.
-#include "rewards/confetti_burst.h"
+#include "features/celebrations/confetti_burst.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
