@@ -14,7 +14,7 @@ QUENDRA_RUNTIME_PACKAGES="qt6-qpa-plugins libqt6sql6-sqlite libqt6sql6-psql libq
 
 # postgresql: the server tests start throwaway clusters of their own with its initdb and pg_ctl.
 # dpkg-dev, binutils, desktop-file-utils, appstream: the package is built, inspected and validated.
-QUENDRA_TEST_PACKAGES="qml6-module-qttest xvfb xauth xdotool clang-format git postgresql
+QUENDRA_TEST_PACKAGES="qml6-module-qttest xvfb xauth xdotool clang-format clang-tidy git postgresql
   dpkg-dev binutils desktop-file-utils appstream"
 
 quendra_install_packages() {

@@ -20,7 +20,7 @@ QStringList storedRewards(const QVariant &value)
 {
     QStringList rewards;
     const QJsonArray array = QJsonDocument::fromJson(value.toString().toUtf8()).array();
-    for (const QJsonValue &reward : array) {
+    for (const QJsonValue reward : array) {
         if (!reward.isString())
             throw DatabaseError(u"A stored reward pool is unreadable"_s);
         rewards.append(reward.toString());

@@ -12,6 +12,6 @@ constexpr int kSchemaVersion = 3;
 /// (SQLite files also keep it in PRAGMA user_version, where builds before that table kept it and
 /// read it). Concurrent migrations of one database wait for each other. Refuses a database
 /// written by a newer build (throws DatabaseError).
-void migrate(Database &database);
+void migrate(Database &db);
 
 } // namespace quendra::server

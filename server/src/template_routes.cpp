@@ -66,7 +66,7 @@ void reorderTemplates(const Request &request, Response &response, Database &db, 
     QList<qint64> ids;
     QSet<qint64> seen;
     ids.reserve(array.size());
-    for (const QJsonValue &value : array) {
+    for (const QJsonValue value : array) {
         const qint64 id = json::toInt(value, u"template id");
         if (seen.contains(id))
             throw HttpError::badRequest("A template id appears twice");

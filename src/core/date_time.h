@@ -34,7 +34,7 @@ public:
     /// The ISO-8601 reader: date alone, "T" or blank, optional minutes/seconds/fraction (six digits
     /// count), optional "Z" or numeric offset. A zone designator gives a UTC value. Refuses a time
     /// whose year, once 24:00 and the offset are applied, is outside 1 to 9999.
-    static std::optional<DateTime> parse(const QString &text);
+    static std::optional<DateTime> parse(const QString &input);
 
     /// YYYY-MM-DDTHH:MM:SS.mmm, then three microsecond digits when not zero, then "Z" for UTC values.
     QString toIso8601String() const;

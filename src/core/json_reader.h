@@ -57,7 +57,7 @@ auto optList(const QJsonObject &object, QLatin1String key, Reader reader)
     const QJsonArray array = asArray(value, key);
     QList<decltype(reader(QJsonObject()))> out;
     out.reserve(array.size());
-    for (const QJsonValue &element : array)
+    for (const QJsonValue element : array)
         out.append(reader(asObject(element, key)));
     return out;
 }
@@ -69,7 +69,7 @@ auto listFrom(const QJsonValue &value, Reader reader) -> QList<decltype(reader(Q
     const QJsonArray array = asArray(value, u"list");
     QList<decltype(reader(QJsonObject()))> out;
     out.reserve(array.size());
-    for (const QJsonValue &element : array)
+    for (const QJsonValue element : array)
         out.append(reader(asObject(element, u"list element")));
     return out;
 }

@@ -117,7 +117,7 @@ JsonWriter &JsonWriter::value(const QJsonValue &v)
     case QJsonValue::Array: {
         beginArray();
         const QJsonArray array = v.toArray();
-        for (const QJsonValue &element : array)
+        for (const QJsonValue element : array)
             value(element);
         return endArray();
     }

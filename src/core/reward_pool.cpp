@@ -16,7 +16,7 @@ RewardPool RewardPool::fromJson(const QJsonObject &json)
         throw JsonFormatError(QStringLiteral("Missing required value \"rewards\""));
     const QJsonArray array = json::asArray(rewards, u"rewards");
     pool.rewards.reserve(array.size());
-    for (const QJsonValue &reward : array) {
+    for (const QJsonValue reward : array) {
         if (!reward.isString())
             throw JsonFormatError(QStringLiteral("Expected text in \"rewards\" but got ") + json::typeName(reward));
         pool.rewards.append(reward.toString());

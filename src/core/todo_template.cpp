@@ -17,7 +17,7 @@ TodoTemplate TodoTemplate::fromJson(const QJsonObject &json)
     if (!steps.isUndefined() && !steps.isNull()) {
         const QJsonArray array = json::asArray(steps, u"subtasks");
         t.subtasks.reserve(array.size());
-        for (const QJsonValue &step : array) {
+        for (const QJsonValue step : array) {
             if (!step.isString())
                 throw JsonFormatError(QStringLiteral("Expected text in \"subtasks\" but got ") + json::typeName(step));
             t.subtasks.append(step.toString());

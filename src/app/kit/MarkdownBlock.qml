@@ -28,16 +28,19 @@ Loader {
         }
     }
 
+    // Each kind reads its block through host, as Qt 6.4's Loader cannot create bound components.
     Component {
         id: headerBlock
 
         MarkdownText {
-            text: block.payload.text
+            readonly property MarkdownBlock host: parent as MarkdownBlock
+
+            text: host.payload.text
             bold: true
-            pixelSize: block.baseSize
+            pixelSize: host.baseSize
             fontFamily: Theme.fontFamily
-            color: block.headerColors[Math.max(1, Math.min(6, block.payload.level)) - 1]
-            ambientColor: block.ambientColor
+            color: host.headerColors[Math.max(1, Math.min(6, host.payload.level)) - 1]
+            ambientColor: host.ambientColor
             verticalPadding: 4
         }
     }
@@ -46,11 +49,13 @@ Loader {
         id: paragraphBlock
 
         MarkdownText {
-            text: block.payload
-            pixelSize: block.baseSize
+            readonly property MarkdownBlock host: parent as MarkdownBlock
+
+            text: host.payload
+            pixelSize: host.baseSize
             fontFamily: Theme.fontFamily
             color: "#424242"
-            ambientColor: block.ambientColor
+            ambientColor: host.ambientColor
             verticalPadding: 2
         }
     }
@@ -59,6 +64,10 @@ Loader {
         id: codeBlock
 
         Item {
+            id: codeView
+
+            readonly property MarkdownBlock host: parent as MarkdownBlock
+
             implicitHeight: box.height + 8
 
             Rectangle {
@@ -84,11 +93,11 @@ Loader {
                     Text {
                         id: code
 
-                        text: block.payload.code
+                        text: codeView.host.payload.code
                         textFormat: Text.PlainText
                         font.family: "monospace"
                         font.pixelSize: 14
-                        color: block.ambientColor
+                        color: codeView.host.ambientColor
                     }
                 }
             }
@@ -99,8 +108,12 @@ Loader {
         id: imageBlock
 
         Item {
+            id: imageView
+
+            readonly property MarkdownBlock host: parent as MarkdownBlock
+
             // Only pictures from the network; anything else shows as its source text.
-            readonly property bool networkAddress: /^https?:\/\//i.test(block.payload.src)
+            readonly property bool networkAddress: /^https?:\/\//i.test(host.payload.src)
             readonly property bool failed: !networkAddress || picture.status === Image.Error
 
             implicitHeight: picture.status === Image.Ready ? picture.height : failed ? fallback.implicitHeight : 0
@@ -110,7 +123,7 @@ Loader {
 
                 width: Math.min(implicitWidth, parent.width)
                 height: implicitWidth > 0 ? width * implicitHeight / implicitWidth : 0
-                source: parent.networkAddress ? block.payload.src : ""
+                source: imageView.networkAddress ? imageView.host.payload.src : ""
                 fillMode: Image.PreserveAspectFit
                 asynchronous: true
                 visible: status === Image.Ready
@@ -121,12 +134,12 @@ Loader {
 
                 width: parent.width
                 visible: parent.failed
-                text: "![" + block.payload.alt + "](" + block.payload.src + ")"
+                text: "![" + imageView.host.payload.alt + "](" + imageView.host.payload.src + ")"
                 textFormat: Text.PlainText
                 wrapMode: Text.WrapAnywhere
                 font.family: Theme.fontFamily
-                font.pixelSize: block.baseSize
-                color: block.ambientColor
+                font.pixelSize: imageView.host.baseSize
+                color: imageView.host.ambientColor
             }
         }
     }
@@ -135,10 +148,12 @@ Loader {
         id: listBlock
 
         MarkdownList {
-            node: block.node
-            depth: block.depth
-            baseSize: block.baseSize
-            ambientColor: block.ambientColor
+            readonly property MarkdownBlock host: parent as MarkdownBlock
+
+            node: host.node
+            depth: host.depth
+            baseSize: host.baseSize
+            ambientColor: host.ambientColor
         }
     }
 

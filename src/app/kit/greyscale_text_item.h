@@ -23,8 +23,8 @@ public:
     int pixelSize() const { return m_pixelSize; }
     void setPixelSize(int size);
 
-    /// image with every pixel replaced by its luminance grey (premultiplied ARGB in and out).
-    static QImage toGreyscale(const QImage &image);
+    /// source with every pixel replaced by its luminance grey (premultiplied ARGB in and out).
+    static QImage toGreyscale(const QImage &source);
 
     void paint(QPainter *painter) override;
 

@@ -46,17 +46,17 @@ public:
     QString text() const { return m_text; }
     void setText(const QString &text);
     QColor color() const { return m_color; }
-    void setColor(const QColor &color);
+    void setColor(const QColor &value);
     QColor ambientColor() const { return m_ambientColor; }
-    void setAmbientColor(const QColor &color);
+    void setAmbientColor(const QColor &value);
     bool bold() const { return m_bold; }
-    void setBold(bool bold);
+    void setBold(bool value);
     int pixelSize() const { return m_pixelSize; }
-    void setPixelSize(int size);
+    void setPixelSize(int value);
     QString fontFamily() const { return m_fontFamily; }
-    void setFontFamily(const QString &family);
+    void setFontFamily(const QString &value);
     qreal verticalPadding() const { return m_verticalPadding; }
-    void setVerticalPadding(qreal padding);
+    void setVerticalPadding(qreal value);
     qreal firstBaseline() const { return m_firstBaseline; }
     QVariantList spans() const;
 

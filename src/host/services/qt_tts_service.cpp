@@ -27,7 +27,8 @@ public:
     }
 
 Q_SIGNALS:
-    void answered(bool ok);
+    // The moc output included below defines it with moc's own parameter names.
+    void answered(bool ok); // NOLINT(readability-inconsistent-declaration-parameter-name)
 
 private:
     bool m_answered = false;

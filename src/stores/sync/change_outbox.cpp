@@ -27,7 +27,7 @@ QList<qint64> createdIds(const QByteArray &answer)
         return id.isDouble() ? qint64(id.toDouble()) : qint64(0);
     };
     if (doc.isArray()) {
-        for (const QJsonValue &value : doc.array())
+        for (const QJsonValue value : doc.array())
             ids.append(idOf(value));
     } else if (doc.isObject()) {
         ids.append(idOf(doc.object()));

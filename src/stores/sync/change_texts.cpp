@@ -35,7 +35,7 @@ QString stepProblem(const QJsonArray &steps, int depth, qsizetype &count)
 {
     if (depth > limits::kStepDepth)
         return u"步骤嵌套太深（最多 %1 层）"_s.arg(limits::kStepDepth);
-    for (const QJsonValue &value : steps) {
+    for (const QJsonValue value : steps) {
         const QJsonObject step = value.toObject();
         if (step.value(u"content"_s).toString().size() > limits::kShortText)
             return u"步骤太长（最多 %1 字）"_s.arg(limits::kShortText);
@@ -60,7 +60,7 @@ QString recordProblem(const QJsonObject &record)
         const QJsonArray array = steps.toArray();
         // Templates keep their steps as plain texts.
         if (!array.isEmpty() && array.first().isString()) {
-            for (const QJsonValue &text : array) {
+            for (const QJsonValue text : array) {
                 if (text.toString().size() > limits::kShortText)
                     return u"步骤太长（最多 %1 字）"_s.arg(limits::kShortText);
             }
@@ -84,7 +84,7 @@ QString limitProblem(const JournalEntry &entry)
     if (doc.isObject())
         return recordProblem(doc.object());
     if (doc.isArray()) {
-        for (const QJsonValue &value : doc.array()) {
+        for (const QJsonValue value : doc.array()) {
             if (!value.isObject())
                 continue;
             const QJsonObject object = value.toObject();

@@ -116,7 +116,7 @@ std::optional<QByteArray> resolvedBody(const JournalEntry &entry, const std::fun
             const QJsonArray ids = QJsonDocument::fromJson(entry.body).array();
             bool anyLocal = false;
             QJsonArray out;
-            for (const QJsonValue &id : ids) {
+            for (const QJsonValue id : ids) {
                 anyLocal = anyLocal || isLocalId(qint64(id.toDouble()));
                 out.append(mustResolve(qint64(id.toDouble()), resolve));
             }

@@ -35,6 +35,9 @@ BasePage {
         }
     }
 
+    // Qt 6.4's Loader refuses bound components, so this file cannot be bound and the linter
+    // cannot follow ids into the components below.
+    // qmllint disable unqualified
     Component {
         id: questionPage
 
@@ -219,4 +222,5 @@ BasePage {
             }
         }
     }
+    // qmllint enable unqualified
 }

@@ -118,9 +118,7 @@ Item {
                         height: 14
                         radius: 7
                         color: viewState.taskColor
-                        // qmllint disable type property
                         Hero.tag: "todo_focus_" + view.todoId
-                        // qmllint enable type property
                     }
                 }
 

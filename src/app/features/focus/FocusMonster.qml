@@ -121,13 +121,24 @@ Item {
         }
 
         Loader {
+            id: slash
+
             anchors.fill: parent
             active: root.battle.showSlash
 
             sourceComponent: SlashEffectWidget {
                 objectName: "slashEffect"
-                onComplete: root.battle.slashFinished()
             }
+        }
+
+        // Handled out here: what the loader makes cannot see the battle (Qt 6.4's Loader refuses
+        // bound components).
+        Connections {
+            function onComplete() {
+                root.battle.slashFinished();
+            }
+
+            target: slash.item as SlashEffectWidget
         }
     }
 

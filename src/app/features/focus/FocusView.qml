@@ -110,6 +110,9 @@ Item {
         }
     }
 
+    // Qt 6.4's Loader refuses bound components, so this file cannot be bound and the linter
+    // cannot follow ids into the components below.
+    // qmllint disable unqualified
     Component {
         id: battleField
 
@@ -196,4 +199,5 @@ Item {
             battle: focusState
         }
     }
+    // qmllint enable unqualified
 }

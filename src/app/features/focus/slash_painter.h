@@ -47,7 +47,7 @@ public:
     static constexpr qreal coreWidth = 10;
 
 private:
-    void paintGlow(QPainter *painter, const QSizeF &size, const QPointF &head, qreal opacity) const;
+    void paintGlow(QPainter *painter, const QSizeF &size, const QPointF &tip, qreal opacity) const;
 
     Slash m_slash;
     qreal m_progress;

@@ -65,6 +65,9 @@ Item {
         onTabIndexChanged: view._showIndex(tabIndex, true)
     }
 
+    // Qt 6.4's Loader refuses bound components, so this file cannot be bound and the linter
+    // cannot follow ids into the components below.
+    // qmllint disable unqualified
     Component {
         id: startPage
 
@@ -95,6 +98,7 @@ Item {
 
         MenuView {}
     }
+    // qmllint enable unqualified
 
     ListView {
         id: pages
@@ -122,11 +126,13 @@ Item {
             required property int index
 
             objectName: "homePage_" + modelData.key
-            width: pages.width
-            height: pages.height
+            width: ListView.view.width
+            height: ListView.view.height
             // Pages kept alive off screen are left out of every frame's walk of the scene.
-            visible: x + width > pages.contentX && x < pages.contentX + pages.width
+            visible: x + width > ListView.view.contentX && x < ListView.view.contentX + ListView.view.width
+            // qmllint disable unqualified
             active: view._pagesWarm || index === viewState.tabIndex
+            // qmllint enable unqualified
             sourceComponent: {
                 switch (modelData.key) {
                 case "start":

@@ -32,6 +32,9 @@ Item {
         sourceComponent: bubble.completed ? completedFace : openFace
     }
 
+    // Qt 6.4's Loader refuses bound components, so this file cannot be bound and the linter
+    // cannot follow ids into the components below.
+    // qmllint disable unqualified
     Component {
         id: openFace
 
@@ -70,6 +73,7 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 
     MouseArea {
         anchors.fill: parent

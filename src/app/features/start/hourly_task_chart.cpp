@@ -202,7 +202,8 @@ void HourlyTaskChart::paint(QPainter *painter)
             continue;
         painter->setOpacity(opacity);
         const int count = m_counts[k];
-        const QPointF topLeft((k % kColumns) * (cell + kGap), (k / kColumns) * (cell + kGap));
+        const int row = k / kColumns;
+        const QPointF topLeft((k % kColumns) * (cell + kGap), row * (cell + kGap));
         painter->drawImage(topLeft, sprites.cellImage(count, k == m_currentHour, cell, scale));
         if (count > 0) {
             const QStaticText &label = sprites.label(count);

@@ -94,9 +94,7 @@ Item {
             width: 34
             height: 34
             visible: !card.completed
-            // qmllint disable type property
             Hero.tag: card.heroTag
-            // qmllint enable type property
 
             Text {
                 anchors.centerIn: parent

@@ -43,7 +43,8 @@ class Hero : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Hero is an attached property")
-    QML_ATTACHED(HeroAttached)
+    // Spelled with its namespace: the registered type description uses the name as written.
+    QML_ATTACHED(quendra::HeroAttached)
 
 public:
     static HeroAttached *qmlAttachedProperties(QObject *object) { return new HeroAttached(object); }

@@ -16,7 +16,7 @@ namespace quendra {
 
 namespace {
 
-void callBack(QJSValue callback)
+void callBack(const QJSValue &callback)
 {
     if (callback.isCallable())
         callback.call();

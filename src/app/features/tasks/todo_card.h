@@ -39,20 +39,20 @@ public:
     /// The handle of the task with that id in the task store (undefined when there is none).
     Q_INVOKABLE QVariant handleFor(qint64 id) const;
     /// {hasId, completed, status} of a row's handle, what the menu's conditions read.
-    Q_INVOKABLE static QVariantMap describe(const QVariant &todo);
+    Q_INVOKABLE static QVariantMap describe(const QVariant &handle);
 
     /// What assistive technology reads for a task: "emoji name，难度 n，state".
     static QString spokenName(const Todo &todo);
     /// spokenName of a row's handle ("" for none).
-    Q_INVOKABLE static QString spokenName(const QVariant &todo);
+    Q_INVOKABLE static QString spokenName(const QVariant &handle);
     /// "移到以后": sends the task as a later task (not waited for).
-    Q_INVOKABLE void moveToLater(const QVariant &todo);
+    Q_INVOKABLE void moveToLater(const QVariant &handle);
     /// "保存为模板": hands a template made from the task to the template store and says so.
-    Q_INVOKABLE void saveAsTemplate(const QVariant &todo);
+    Q_INVOKABLE void saveAsTemplate(const QVariant &handle);
     /// "删除": deletes at once (not waited for), then runs the change callback.
-    Q_INVOKABLE void deleteTodo(const QVariant &todo, const QJSValue &changeCallback = {});
+    Q_INVOKABLE void deleteTodo(const QVariant &handle, const QJSValue &changeCallback = {});
     /// "标记为未完成": waits for the store, then runs the change callback.
-    Q_INVOKABLE void toggleTodoCompletion(const QVariant &todo, const QJSValue &changeCallback = {});
+    Q_INVOKABLE void toggleTodoCompletion(const QVariant &handle, const QJSValue &changeCallback = {});
 
     /// Makes a completed task open again; the result of the store's update.
     QCoro::Task<bool> toggleTodoCompletion(TodoPtr todo);
