@@ -1,7 +1,7 @@
 #include "content_probe.h"
 
+#include "navigation/navigator.h"
 #include "peak_rss.h"
-#include "shell/navigator.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

@@ -2,7 +2,7 @@
 
 #include "controllers/store_registry.h"
 #include "controllers/todo_controller.h"
-#include "shell/navigator.h"
+#include "navigation/navigator.h"
 
 #include <QGuiApplication>
 #include <QImage>

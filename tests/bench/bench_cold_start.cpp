@@ -4,11 +4,11 @@
 #include "fake_services.h"
 #include "global_config.h"
 #include "log_capture.h"
+#include "navigation/navigator.h"
 #include "notices/notice_queue.h"
 #include "platform/platform_registry.h"
 #include "settings/app_settings.h"
 #include "shell/my_app.h"
-#include "shell/navigator.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>

@@ -3,6 +3,7 @@
 #include "ai/ai_helper.h"
 #include "controllers/store_registry.h"
 #include "global_config.h"
+#include "navigation/navigator.h"
 #include "notices/notice_queue.h"
 #include "platform/platform_registry.h"
 #include "services/keychain_credential_store.h"
@@ -10,7 +11,6 @@
 #include "services/sqlite_preferences.h"
 #include "settings/app_settings.h"
 #include "shell/my_app.h"
-#include "shell/navigator.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>

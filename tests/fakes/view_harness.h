@@ -1,7 +1,7 @@
 #pragma once
 
+#include "navigation/navigator.h"
 #include "notices/notice_queue.h"
-#include "shell/navigator.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

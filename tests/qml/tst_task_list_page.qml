@@ -222,6 +222,24 @@ TestCase {
         verify(rows() < 100, "rows made: " + rows());
     }
 
+    function test_theArrowKeysScrollToARowNotYetMade() {
+        const todos = [];
+        for (let i = 0; i < 300; ++i)
+            todos.push({ "id": i + 1, "name": "任务" + i, "status": 0, "index": i });
+        show(todos);
+        const list = findItem(page, "nowList");
+        const scroll = findItem(page, "taskListScroll");
+        verify(list.itemAtIndex(list.count - 1) === null);
+        page.moveCurrent(-1); // from no current row, Up starts at the bottom
+        compare(page.taskState.currentId, 1);
+        tryVerify(() => rowOf(1) !== null, 3000, "the bottom row is made");
+        const top = rowOf(1).mapToItem(scroll, 0, 0).y;
+        verify(top >= 0 && top + rowOf(1).height <= scroll.height, "in view: " + top);
+        page.moveCurrent(-1);
+        compare(page.taskState.currentId, 2);
+        verify(rowOf(2).mapToItem(scroll, 0, 0).y >= 0);
+    }
+
     function test_swipeLeftMovesBetweenNowAndLater() {
         show([{
                     "id": 5,

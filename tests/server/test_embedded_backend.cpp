@@ -3,6 +3,7 @@
 #include "api_client.h"
 #include "fake_clock.h"
 #include "fake_services.h"
+#include "features/sync/sync_notices.h"
 #include "global_config.h"
 #include "log_capture.h"
 #include "net/backend_api.h"
@@ -144,6 +145,7 @@ private Q_SLOTS:
         QFETCH(QString, reason);
         LogCapture log;
         EmbeddedBackend backend;
+        noticeServerFailures(backend);
         backend.setProgram(scriptBody.isEmpty() ? m_dir->filePath(u"nowhere/quendra-server"_s) : script(scriptBody));
         QElapsedTimer timer;
         timer.start();
@@ -163,6 +165,7 @@ private Q_SLOTS:
         ScopedFakeClock clock(*DateTime::parse(u"2024-05-01T09:00:00"_s));
         LogCapture log;
         EmbeddedBackend backend;
+        noticeServerFailures(backend);
         backend.setProgram(script("exec sleep 30"));
         backend.startIfNeeded();
         QTRY_VERIFY(backend.processId() > 0);

@@ -5,12 +5,12 @@
 #include "features/account/register_view_state.h"
 #include "features/account/user_info_view_state.h"
 #include "global_config.h"
+#include "navigation/navigator.h"
 #include "notices/notice_queue.h"
 #include "platform/platform_registry.h"
 #include "server_process.h"
 #include "settings/app_settings.h"
 #include "shell/my_app.h"
-#include "shell/navigator.h"
 
 #include <QCoroTask>
 #include <QQmlEngine>

@@ -3,6 +3,7 @@
 #include "store_fixture.h"
 #include "view_harness.h"
 
+#include <QAbstractItemModelTester>
 #include <QJSValue>
 #include <QQuickStyle>
 
@@ -90,6 +91,7 @@ private Q_SLOTS:
         ScopedFakeClock clock(*DateTime::parse(u"2024-05-01T09:00:00"_s));
         for (const Format format : { Format::month, Format::week }) {
             BrowserState state;
+            QAbstractItemModelTester tester(state.days());
             state.setFormat(format);
             state.selectDay(from);
             direction < 0 ? state.previousDay() : state.nextDay();
@@ -129,6 +131,7 @@ private Q_SLOTS:
     {
         ScopedFakeClock clock(*DateTime::parse(u"2024-05-01T09:00:00"_s));
         BrowserState state;
+        QAbstractItemModelTester tester(state.days());
         QCOMPARE(state.format(), Format::week);
         QStringList labels;
         for (int i = 0; i < 3; ++i) {
@@ -184,6 +187,7 @@ private Q_SLOTS:
         f.signIn();
         f.backend.respond(u"GET"_s, u"/FocusItem"_s, 200, kHistory);
         BrowserState state;
+        QAbstractItemModelTester tester(state.days());
         QVERIFY(state.loading());
         state.setStore(f.todos);
         QTRY_VERIFY(!state.loading());

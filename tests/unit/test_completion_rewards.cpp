@@ -2,9 +2,9 @@
 #include "features/celebrations/confetti_burst.h"
 #include "features/celebrations/point_overlay.h"
 #include "log_capture.h"
+#include "navigation/navigator.h"
 #include "reward_test_support.h"
 #include "scoring/completion_rewards.h"
-#include "shell/navigator.h"
 #include "store_fixture.h"
 
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
+#include "navigation/navigator.h"
 #include "notices/notice_queue.h"
-#include "shell/navigator.h"
 
 #include <QCoroTask>
 #include <QGuiApplication>

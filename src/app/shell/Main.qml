@@ -49,7 +49,10 @@ Item {
     }
 
     Shortcut {
+        // Qt 6.4's linter cannot resolve StandardKey, a value type's enum.
+        // qmllint disable unqualified
         sequences: [StandardKey.Back]
+        // qmllint enable unqualified
         onActivated: Navigator.pop()
     }
 
@@ -75,20 +78,20 @@ Item {
         Loader {
             objectName: "signInGate"
             sourceComponent: MyApp.showHome ? homeView : loginView
-        }
-    }
 
-    Component {
-        id: loginView
+            Component {
+                id: loginView
 
-        LoginView {}
-    }
+                LoginView {}
+            }
 
-    Component {
-        id: homeView
+            Component {
+                id: homeView
 
-        HomeView {
-            refreshOnOpen: false
+                HomeView {
+                    refreshOnOpen: false
+                }
+            }
         }
     }
 }

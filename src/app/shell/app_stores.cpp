@@ -7,8 +7,9 @@
 #include "controllers/todo_controller.h"
 #include "controllers/todo_template_controller.h"
 #include "features/celebrations/celebration_director.h"
+#include "features/sync/sync_notices.h"
 #include "global_config.h"
-#include "navigator.h"
+#include "navigation/navigator.h"
 #include "net/backend_client.h"
 #include "platform/path_provider_service.h"
 #include "platform/platform_registry.h"
@@ -58,7 +59,7 @@ AppStores::AppStores(QObject *parent, const QString &journalPath)
     , todos(new TodoController(this))
     , rewards(new RewardController(this))
     , templates(new TodoTemplateController(this))
-    , sync(new SnapshotSync(auth, todos, rewards, templates, outbox, this))
+    , sync(new SnapshotSync(auth, rewards, templates, outbox, this))
     , celebrations(new CelebrationDirector(this))
     , decompositions(new DecompositionRunner(todos, this))
 {
@@ -94,6 +95,7 @@ AppStores::AppStores(QObject *parent, const QString &journalPath)
     });
     followAccount();
 
+    noticeSnapshotFailures(*sync);
     auth->setOutbox(outbox);
     todos->setRewardStore(rewards);
     todos->setSnapshotSync(sync);

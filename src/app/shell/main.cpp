@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "ai/ai_service_settings.h"
+#include "features/sync/sync_notices.h"
 #include "global_config.h"
 #include "hardware/sound_service.h"
 #include "log.h"
@@ -36,6 +37,7 @@ void bindToolkit()
     AppLifecycle::instance().attachToApplication();
     WindowPresence::instance().attachToApplication();
     // Started now so it is up by the time the stores exist; awaited just before they do.
+    noticeServerFailures(EmbeddedBackend::instance());
     EmbeddedBackend::instance().startIfNeeded();
 }
 

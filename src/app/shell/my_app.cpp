@@ -8,7 +8,7 @@
 #include "controllers/todo_controller.h"
 #include "controllers/todo_template_controller.h"
 #include "features/sync/sync_status.h"
-#include "navigator.h"
+#include "navigation/navigator.h"
 #include "platform/clock.h"
 #include "platform/platform_registry.h"
 #include "platform/window_manager_service.h"

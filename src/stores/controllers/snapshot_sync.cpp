@@ -6,7 +6,6 @@
 #include "json_writer.h"
 #include "log.h"
 #include "net/backend_api.h"
-#include "notices/neo_snackbar.h"
 #include "platform/clock.h"
 #include "platform/platform_registry.h"
 #include "platform/preferences_service.h"
@@ -15,7 +14,6 @@
 #include "sync/change_journal.h"
 #include "sync/change_outbox.h"
 #include "sync/change_sender.h"
-#include "todo_controller.h"
 #include "todo_template_controller.h"
 
 #include <QJsonArray>
@@ -67,11 +65,10 @@ std::optional<QJsonObject> cachedDocument()
 
 } // namespace
 
-SnapshotSync::SnapshotSync(AuthController *auth, TodoController *todos, RewardController *rewards,
-    TodoTemplateController *templates, ChangeOutbox *outbox, QObject *parent)
+SnapshotSync::SnapshotSync(AuthController *auth, RewardController *rewards, TodoTemplateController *templates,
+    ChangeOutbox *outbox, QObject *parent)
     : QObject(parent)
     , m_auth(auth)
-    , m_todos(todos)
     , m_rewards(rewards)
     , m_templates(templates)
     , m_outbox(outbox)
@@ -122,7 +119,8 @@ QCoro::Task<> SnapshotSync::fetchAllTodos()
         if (!client.isCurrent(session)) {
             // Sent for an account that is gone: nothing of it may reach the cache or a store.
         } else if (!data) {
-            showNeoSnack(u"提示"_s, u"网络连接失败"_s, true);
+            if (self)
+                Q_EMIT fetchFailed();
         } else if (self) {
             if (m_auth && data->user)
                 m_auth->adoptAccountName(data->user->name);
@@ -192,8 +190,7 @@ QCoro::Task<> SnapshotSync::fetchLocal()
 
 void SnapshotSync::apply(const MyDataResponse &data)
 {
-    if (m_todos)
-        m_todos->applySnapshot(data);
+    Q_EMIT showing(data);
     GlobalConfig::instance().setCurrentUser(data.user);
     if (m_templates)
         m_templates->applySnapshot(data);
@@ -240,14 +237,14 @@ void SnapshotSync::_onLanded(const JournalEntry &entry, const QByteArray &answer
         const qint64 server = resolve(local);
         if (server == local)
             continue;
-        if (entry.op == JournalOp::createTodos && m_todos)
-            m_todos->remapId(local, server);
+        if (entry.op == JournalOp::createTodos)
+            Q_EMIT taskIdAssigned(local, server);
         else if (entry.op == JournalOp::createRewardItem && m_rewards)
             m_rewards->rewardItemsModel()->remapId(local, server);
         else if (entry.op == JournalOp::addTemplate && m_templates)
             m_templates->templatesModel()->remapId(local, server);
     }
-    if ((entry.op == JournalOp::addPoints || entry.op == JournalOp::deductPoints) && m_todos && m_base->user) {
+    if ((entry.op == JournalOp::addPoints || entry.op == JournalOp::deductPoints) && m_base->user) {
         qint64 balance = m_base->user->points;
         for (const JournalEntry &e : m_outbox->pending()) {
             const qint64 amount = e.body.trimmed().toLongLong();
@@ -256,7 +253,7 @@ void SnapshotSync::_onLanded(const JournalEntry &entry, const QByteArray &answer
             else if (e.op == JournalOp::deductPoints)
                 balance -= amount;
         }
-        m_todos->setPoints(balance);
+        Q_EMIT balanceSettled(balance);
     }
     _saveSoon();
 }

@@ -12,17 +12,15 @@
 namespace quendra {
 
 class AuthController;
-
 class RewardController;
 class Timer;
-class TodoController;
 class TodoTemplateController;
 
 /// Keeps the stores in step with the account. It holds the server's state (the last snapshot,
 /// moved on by every change the backend confirmed) and its local copy under "todo_data"; the
 /// stores show that state with the changes still on their way replayed on top. An answer that
 /// arrives after its session ended (a sign-out, another sign-in) is dropped before it reaches the
-/// cache or a store.
+/// cache or a store. The task store calls it and takes its part through the signals.
 class SnapshotSync : public QObject
 {
     Q_OBJECT
@@ -32,17 +30,18 @@ public:
     static bool hasCachedAccount();
     /// The name of the user in the cached snapshot, if there is one.
     static QString cachedAccountName();
-    SnapshotSync(AuthController *auth, TodoController *todos, RewardController *rewards,
-        TodoTemplateController *templates, ChangeOutbox *outbox, QObject *parent = nullptr);
+    SnapshotSync(AuthController *auth, RewardController *rewards, TodoTemplateController *templates,
+        ChangeOutbox *outbox, QObject *parent = nullptr);
 
-    /// Fetches a fresh snapshot, saves it and applies it; "提示" / "网络连接失败" when none came.
+    /// Fetches a fresh snapshot, saves it and applies it; fetchFailed when none came.
     QCoro::Task<> fetchAllTodos();
     /// The snapshot of the current local day, or nothing on failure (logged).
     QCoro::Task<std::optional<MyDataResponse>> getMyData();
     /// Applies the cached snapshot, if there is one and it is the signed-in account's (a cache
     /// of another account, left by someone who quit without signing out, is deleted unseen).
     QCoro::Task<> fetchLocal();
-    /// Applies a snapshot to every store, in the fixed order.
+    /// Applies a snapshot to every store, in the fixed order (the task store first, through
+    /// showing).
     void apply(const MyDataResponse &data);
     /// Takes data as the server's state and shows it with the waiting changes on top.
     void applyServerState(const MyDataResponse &data);
@@ -58,6 +57,18 @@ public:
     /// How long after a confirmed change the cache is written.
     static constexpr qint64 kCacheDelayMs = 1000;
 
+Q_SIGNALS:
+    /// The stores are to show state: the task store takes its part, before the user, the
+    /// templates and the rewards are set.
+    void showing(const quendra::MyDataResponse &state);
+    /// The backend gave a task made here its own id.
+    void taskIdAssigned(qint64 local, qint64 server);
+    /// The balance to show after a payout or deduction landed: the backend's, with the waiting
+    /// ones on top.
+    void balanceSettled(qint64 points);
+    /// No fresh snapshot came for the session still current (the network failed).
+    void fetchFailed();
+
 private:
     QCoro::Task<> _saveToLocalStorage(const MyDataResponse &data);
     QCoro::Task<std::optional<MyDataResponse>> _loadFromLocalStorage();
@@ -70,7 +81,6 @@ private:
     QString _account() const;
 
     QPointer<AuthController> m_auth;
-    QPointer<TodoController> m_todos;
     QPointer<RewardController> m_rewards;
     QPointer<TodoTemplateController> m_templates;
     QPointer<ChangeOutbox> m_outbox;

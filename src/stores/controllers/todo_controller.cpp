@@ -90,7 +90,14 @@ void TodoController::setRewardStore(RewardController *rewards)
 
 void TodoController::setSnapshotSync(SnapshotSync *sync)
 {
+    if (m_sync)
+        disconnect(m_sync, nullptr, this, nullptr);
     m_sync = sync;
+    if (!sync)
+        return;
+    connect(sync, &SnapshotSync::showing, this, &TodoController::applySnapshot);
+    connect(sync, &SnapshotSync::taskIdAssigned, this, &TodoController::remapId);
+    connect(sync, &SnapshotSync::balanceSettled, this, &TodoController::setPoints);
 }
 
 void TodoController::setOutbox(ChangeOutbox *outbox)

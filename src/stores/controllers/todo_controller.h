@@ -78,7 +78,7 @@ public:
 
     /// Where payouts are credited (the reward store).
     void setRewardStore(RewardController *rewards);
-    /// Where the snapshot operations below are carried out.
+    /// Where the snapshot operations below are carried out; the store shows what it applies.
     void setSnapshotSync(SnapshotSync *sync);
     /// Where every change is recorded before it shows.
     void setOutbox(ChangeOutbox *outbox);

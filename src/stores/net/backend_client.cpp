@@ -3,6 +3,7 @@
 #include "embedded_backend.h"
 #include "global_config.h"
 #include "network.h"
+#include "reply_rules.h"
 
 #include <QCoroNetworkReply>
 #include <QJsonArray>
@@ -10,7 +11,6 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -39,18 +39,6 @@ qint64 BackendClient::Response::integer() const
             BackendError::Kind::badBody, u"FormatException: Invalid integer: "_s + QString::fromUtf8(body.left(40)));
     return value;
 }
-
-namespace {
-
-// Qt files a refused status (404, 500, …) under content and server errors; everything below
-// those and a protocol failure mean the exchange itself broke.
-bool isTransportFailure(QNetworkReply::NetworkError error)
-{
-    return error != QNetworkReply::NoError
-        && (error < QNetworkReply::ContentAccessDenied || error == QNetworkReply::ProtocolFailure);
-}
-
-} // namespace
 
 BackendClient &BackendClient::instance()
 {
@@ -138,8 +126,7 @@ QCoro::Task<BackendClient::Response> BackendClient::exchange(const EndpointInfo 
         raw = nam.deleteResource(request);
         break;
     }
-    const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
-        raw, [](QNetworkReply *r) { r->deleteLater(); });
+    const ReplyPtr reply(raw);
     co_await reply.get();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -2,7 +2,6 @@
 
 #include "global_config.h"
 #include "log.h"
-#include "notices/neo_snackbar.h"
 #include "platform/clock.h"
 #include "platform/path_provider_service.h"
 #include "platform/platform_registry.h"
@@ -246,7 +245,7 @@ void EmbeddedBackend::_onFinished(int exitCode, QProcess::ExitStatus status)
         m_state = State::failed;
         m_failedAtMs = Clock::instance().monotonicMs();
         logLine(u"Embedded backend stopped: "_s + how);
-        showNeoSnack(u"提示"_s, _failureMessage(), true);
+        Q_EMIT failedToRun(_unwritableFolder());
         return;
     }
     ++m_restarts;
@@ -254,18 +253,13 @@ void EmbeddedBackend::_onFinished(int exitCode, QProcess::ExitStatus status)
     _launch();
 }
 
-QString EmbeddedBackend::_failureMessage() const
+QString EmbeddedBackend::_unwritableFolder() const
 {
-    // The usual cause on a user's machine: the folder the data lives in cannot be written.
     const QFileInfo database(m_databasePath);
     const QFileInfo folder(database.absolutePath());
     const bool unwritable = !m_databasePath.isEmpty()
         && ((folder.exists() && !folder.isWritable()) || (database.exists() && !database.isWritable()));
-    if (unwritable) {
-        return u"本地服务启动失败：数据文件夹 %1 无法写入。请检查磁盘空间和文件夹权限，应用会自动重试；你的更改会先保留在本机。"_s
-            .arg(folder.absoluteFilePath());
-    }
-    return u"本地服务启动失败"_s;
+    return unwritable ? folder.absoluteFilePath() : QString();
 }
 
 void EmbeddedBackend::_fail(const QString &reason)
@@ -285,7 +279,7 @@ void EmbeddedBackend::_fail(const QString &reason)
     m_failedAtMs = Clock::instance().monotonicMs();
     logLine(u"Embedded backend failed to start: "_s + reason);
     if (firstFailure)
-        showNeoSnack(u"提示"_s, _failureMessage(), true);
+        Q_EMIT failedToRun(_unwritableFolder());
     Q_EMIT settled();
 }
 

@@ -49,6 +49,10 @@ public:
 Q_SIGNALS:
     /// The server announced itself or failed.
     void settled();
+    /// The server could not be started (said once while it keeps failing) or has stopped for
+    /// good. unwritableFolder: its data folder when that cannot be written, the usual cause on a
+    /// user's machine; else empty.
+    void failedToRun(const QString &unwritableFolder);
 
 private:
     void _launch();
@@ -56,7 +60,7 @@ private:
     void _readStandardError();
     void _onFinished(int exitCode, QProcess::ExitStatus status);
     void _fail(const QString &reason);
-    QString _failureMessage() const;
+    QString _unwritableFolder() const;
 
     QString m_program;
     QString m_databasePath;

@@ -1,9 +1,9 @@
 #include "register_view_state.h"
 
 #include "controllers/auth_controller.h"
+#include "navigation/navigator.h"
 #include "notices/neo_snackbar.h"
 #include "platform/clock.h"
-#include "shell/navigator.h"
 
 #include <QPointer>
 #include <QQuickItem>
@@ -13,33 +13,8 @@ using namespace Qt::StringLiterals;
 namespace quendra {
 
 RegisterViewState::RegisterViewState(QObject *parent)
-    : QObject(parent)
+    : CredentialsFormState(parent)
 { }
-
-void RegisterViewState::setUserName(const QString &name)
-{
-    if (m_userName == name)
-        return;
-    m_userName = name;
-    Q_EMIT userNameChanged();
-}
-
-void RegisterViewState::setAuth(AuthController *auth)
-{
-    if (m_auth == auth)
-        return;
-    m_auth = auth;
-    Q_EMIT authChanged();
-}
-
-void RegisterViewState::setPassword(const QString &password)
-{
-    if (m_password == password)
-        return;
-    m_password = password;
-    setMismatchError({});
-    Q_EMIT passwordChanged();
-}
 
 void RegisterViewState::setConfirmation(const QString &confirmation)
 {
@@ -61,24 +36,24 @@ void RegisterViewState::close()
 
 QCoro::Task<> RegisterViewState::_handleRegister()
 {
-    if (m_password != m_confirmation) {
+    if (password() != m_confirmation) {
         setMismatchError(u"两次输入的密码不一致"_s);
         co_return;
     }
-    if (m_userName.isEmpty() || m_password.isEmpty()) {
+    if (userName().isEmpty() || password().isEmpty()) {
         showNeoSnack(u"提示"_s, u"请填写完整信息"_s, true);
         co_return;
     }
-    if (m_busy)
+    if (busy())
         co_return;
 
     QPointer<RegisterViewState> self = this;
-    const QString name = m_userName;
-    const QString password = m_password;
+    const QString name = userName();
+    const QString password = this->password();
     setBusy(true);
     co_await Clock::instance().sleep(kPauseMs);
     // Someone who left during the pause did not mean to create the account.
-    QPointer<AuthController> auth = m_auth;
+    QPointer<AuthController> auth = this->auth();
     if (!self || !auth) {
         if (self)
             self->setBusy(false);
@@ -101,22 +76,6 @@ QCoro::Task<> RegisterViewState::_handleRegister()
     } else {
         showNeoSnack(u"注册失败"_s, u"请稍后重试，可能用户名已存在"_s, true);
     }
-}
-
-void RegisterViewState::setBusy(bool busy)
-{
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    Q_EMIT busyChanged();
-}
-
-void RegisterViewState::setSucceeded(bool succeeded)
-{
-    if (m_succeeded == succeeded)
-        return;
-    m_succeeded = succeeded;
-    Q_EMIT succeededChanged();
 }
 
 void RegisterViewState::setMismatchError(const QString &error)

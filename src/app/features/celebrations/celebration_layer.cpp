@@ -1,8 +1,8 @@
 #include "celebration_layer.h"
 
+#include "navigation/navigator.h"
 #include "platform/platform_registry.h"
 #include "platform/window_manager_service.h"
-#include "shell/navigator.h"
 
 #include <QQuickItem>
 #include <QQuickView>

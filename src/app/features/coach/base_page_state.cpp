@@ -1,6 +1,6 @@
 #include "base_page_state.h"
 
-#include "shell/navigator.h"
+#include "navigation/navigator.h"
 
 namespace quendra {
 

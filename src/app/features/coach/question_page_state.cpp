@@ -2,8 +2,8 @@
 
 #include "ai/ai_helper.h"
 #include "controllers/todo_controller.h"
+#include "navigation/navigator.h"
 #include "notices/neo_snackbar.h"
-#include "shell/navigator.h"
 
 using namespace Qt::StringLiterals;
 

@@ -13,55 +13,13 @@ Item {
     property TodoViewState stepsState
 
     readonly property bool dragging: grip.pressed
-    property real _startY: 0
-    property real _startSceneY: 0
-    property real _dragY: 0
-    property int _pressIndex: -1
-    property real dragOffset: 0
-
-    function _sceneY(mouse) {
-        return grip.mapToItem(null, mouse.x, mouse.y).y;
-    }
-
-    function _follow(mouse) {
-        const list = ListView.view;
-        _dragY = _sceneY(mouse) - _startSceneY;
-        dragOffset = _startY + _dragY - y;
-        // Within the rows: the empty space under the last one is no drop place.
-        const last = list.itemAtIndex(list.count - 1);
-        const bottom = last ? last.y + last.height - 1 : 0;
-        const centre = Math.max(0, Math.min(bottom, _startY + _dragY + height / 2));
-        const target = list.indexAt(width / 2, centre);
-        if (target >= 0 && target !== index)
-            row.stepsState.previewMove(index, target);
-    }
-
-    function _drop() {
-        if (_pressIndex >= 0 && index !== _pressIndex)
-            row.stepsState.commitOrder();
-        _pressIndex = -1;
-        settle.start();
-    }
+    readonly property alias dragOffset: grip.dragOffset
 
     objectName: "stepRow_" + index
     height: Math.max(52, label.implicitHeight + 24)
     z: dragging ? 10 : 0
     transform: Translate {
         y: row.dragOffset
-    }
-    onYChanged: {
-        if (dragging)
-            dragOffset = _startY + _dragY - y;
-    }
-
-    NumberAnimation {
-        id: settle
-
-        target: row
-        property: "dragOffset"
-        to: 0
-        duration: 180
-        easing.type: Easing.OutCubic
     }
 
     Rectangle {
@@ -179,7 +137,7 @@ Item {
         }
     }
 
-    MouseArea {
+    ReorderGrip {
         id: grip
 
         objectName: "stepDragHandle"
@@ -187,25 +145,12 @@ Item {
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         width: 32
-        preventStealing: true
-        cursorShape: pressed ? Qt.ClosedHandCursor : Qt.OpenHandCursor
-        onPressed: mouse => {
-            settle.stop();
-            row._pressIndex = row.index;
-            row._startY = row.y;
-            row._startSceneY = row._sceneY(mouse);
-            row._dragY = 0;
-        }
-        onPositionChanged: mouse => row._follow(mouse)
-        onReleased: row._drop()
-        onCanceled: row._drop()
-
-        NeoIcon {
-            anchors.centerIn: parent
-            name: "drag-handle"
-            size: 18
-            color: grip.pressed ? Theme.mainText : "#94A3B8"
-        }
+        iconSize: 18
+        rowItem: row
+        rowIndex: row.index
+        withinRows: true
+        onMoveRequested: (from, to) => row.stepsState.previewMove(from, to)
+        onDropped: row.stepsState.commitOrder()
     }
 
     MouseArea {

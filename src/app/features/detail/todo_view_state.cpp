@@ -2,8 +2,8 @@
 
 #include "controllers/todo_controller.h"
 #include "features/tasks/todo_common.h"
+#include "navigation/navigator.h"
 #include "platform/clock.h"
-#include "shell/navigator.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,9 +1,8 @@
 #include "focus_battle.h"
 
 #include "controllers/todo_controller.h"
-#include "focus_view_state.h"
+#include "navigation/navigator.h"
 #include "platform/clock.h"
-#include "shell/navigator.h"
 
 namespace quendra {
 
@@ -19,8 +18,7 @@ SmallReward strikeReward()
 
 } // namespace
 
-QCoro::Task<> FocusBattle::attack(
-    QPointer<FocusViewState> screen, QPointer<TodoController> store, TodoPtr task, SubtaskPtr step)
+QCoro::Task<> FocusBattle::attack(Screen screen, QPointer<TodoController> store, TodoPtr task, SubtaskPtr step)
 {
     if (screen) {
         screen->setAttacking(true);
@@ -56,8 +54,8 @@ QCoro::Task<> FocusBattle::attack(
         screen->refresh();
 }
 
-QCoro::Task<> FocusBattle::slashKill(QPointer<FocusViewState> screen, QPointer<TodoController> store, TodoPtr task,
-    SubtaskPtr step, SubtaskList unfinished)
+QCoro::Task<> FocusBattle::slashKill(
+    Screen screen, QPointer<TodoController> store, TodoPtr task, SubtaskPtr step, SubtaskList unfinished)
 {
     if (screen) {
         screen->setAttacking(true);
@@ -79,7 +77,7 @@ QCoro::Task<> FocusBattle::slashKill(QPointer<FocusViewState> screen, QPointer<T
         store->updateTodo(task);
 }
 
-QCoro::Task<> FocusBattle::claim(QPointer<FocusViewState> screen, QPointer<TodoController> store, TodoPtr task)
+QCoro::Task<> FocusBattle::claim(Screen screen, QPointer<TodoController> store, TodoPtr task)
 {
     if (!store || !task)
         co_return;

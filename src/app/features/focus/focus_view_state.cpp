@@ -1,7 +1,6 @@
 #include "focus_view_state.h"
 
 #include "controllers/todo_controller.h"
-#include "focus_battle.h"
 #include "platform/clock.h"
 #include "settings/app_settings.h"
 #include "speech/tts_helper.h"

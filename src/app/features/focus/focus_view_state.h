@@ -2,6 +2,7 @@
 
 #include "ai/decomposition_runner.h"
 #include "features/tasks/todo_store_state.h"
+#include "focus_battle.h"
 #include "platform/stopwatch.h"
 #include "todo.h"
 
@@ -19,7 +20,7 @@ class TodoController;
 /// Focus mode's logic: the task's unfinished steps as monsters, the per-step clock, the attack
 /// and slash-kill timelines, speech, and the victory claim. FocusView.qml lays it out and
 /// animates the flags it exposes.
-class FocusViewState : public quendra::TodoStoreState
+class FocusViewState : public quendra::TodoStoreState, public FocusBattleScreen
 {
     Q_OBJECT
     QML_ELEMENT
@@ -111,17 +112,17 @@ public:
     void splitEnded(bool replaced);
 
     /// Re-reads the task from the store and updates everything shown (the screen's repaint).
-    void refresh();
+    void refresh() override;
 
     // Timeline hooks; the timelines run on after the screen is gone and call these only while
     // it exists.
-    void setAttacking(bool on);
-    void setHit(bool on);
-    void setDying(bool on);
-    void setShowSlash(bool on);
-    void setClaiming(bool on);
+    void setAttacking(bool on) override;
+    void setHit(bool on) override;
+    void setDying(bool on) override;
+    void setShowSlash(bool on) override;
+    void setClaiming(bool on) override;
     /// The struck step is done: the clock starts again from 00:00.
-    void restartStepClock();
+    void restartStepClock() override;
 
     /// Every step of the tree in pre-order.
     static SubtaskList _flattenSubtasks(const std::optional<SubtaskList> &steps);

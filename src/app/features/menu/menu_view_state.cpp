@@ -1,9 +1,9 @@
 #include "menu_view_state.h"
 
 #include "controllers/todo_controller.h"
+#include "navigation/navigator.h"
 #include "platform/package_info_service.h"
 #include "platform/platform_registry.h"
-#include "shell/navigator.h"
 #include "update_check.h"
 
 #include <QFile>

@@ -1,19 +1,19 @@
 #include "update_check.h"
 
 #include "global_config.h"
+#include "navigation/overlay_popup.h"
 #include "net/network.h"
+#include "net/reply_rules.h"
 #include "notices/neo_snackbar.h"
 #include "platform/clock.h"
 #include "platform/platform_registry.h"
 #include "platform/url_launcher_service.h"
-#include "shell/overlay_popup.h"
 
 #include <QCoroNetworkReply>
 #include <QJSEngine>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -65,8 +65,7 @@ void UpdateCheck::setAddressMissing(bool missing)
 QCoro::Task<UpdateCheck::Answer> UpdateCheck::fetch(QUrl url, QString currentVersion, QObject *stop)
 {
     QNetworkReply *raw = network()->get(QNetworkRequest(url));
-    const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
-        raw, [](QNetworkReply *r) { r->deleteLater(); });
+    const ReplyPtr reply(raw);
     if (stop)
         QObject::connect(stop, &QObject::destroyed, raw, &QNetworkReply::abort);
     // A server that takes the request and never answers must not leave the user waiting.
@@ -77,11 +76,8 @@ QCoro::Task<UpdateCheck::Answer> UpdateCheck::fetch(QUrl url, QString currentVer
     limit->stop();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QNetworkReply::NetworkError error = reply->error();
     // An answer that broke off (cut short, aborted) is no answer.
-    const bool broken = error != QNetworkReply::NoError
-        && (error < QNetworkReply::ContentAccessDenied || error == QNetworkReply::ProtocolFailure);
-    if (!status.isValid() || broken)
+    if (!status.isValid() || isTransportFailure(reply->error()))
         co_return judge(0, {}, currentVersion);
     co_return judge(status.toInt(), reply->readAll(), currentVersion);
 }

@@ -3,10 +3,10 @@
 #include "controllers/reward_controller.h"
 #include "controllers/todo_controller.h"
 #include "gacha_reveal_state.h"
+#include "navigation/overlay_popup.h"
 #include "net/backend_error.h"
 #include "notices/neo_snackbar.h"
 #include "platform/clock.h"
-#include "shell/overlay_popup.h"
 
 #include <QCoroSignal>
 #include <QJSEngine>

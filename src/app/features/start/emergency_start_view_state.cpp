@@ -6,9 +6,9 @@
 #include "features/tasks/todo_common.h"
 #include "hardware/haptic_feedback.h"
 #include "hardware/vibration_service.h"
+#include "navigation/navigator.h"
 #include "notices/neo_snackbar.h"
 #include "platform/clock.h"
-#include "shell/navigator.h"
 
 using namespace Qt::StringLiterals;
 

@@ -22,21 +22,18 @@ Item {
         const id = listState.currentId;
         if (id === undefined)
             return;
-        for (const view of [nowSection.view, laterList.view]) {
-            const rows = view.contentItem.children;
-            for (let i = 0; i < rows.length; ++i) {
-                if (rows[i].objectName === "taskRow_" + id) {
-                    _reveal(rows[i]);
-                    return;
-                }
+        const sections = [[nowSection, listState.nowTasks], [laterList, listState.laterTasks]];
+        for (const [section, model] of sections) {
+            const span = section.rowSpan(model.indexOfId(id));
+            if (span) {
+                _reveal(span.top, span.bottom);
+                return;
             }
         }
     }
 
-    function _reveal(row) {
+    function _reveal(top, bottom) {
         const margin = 12;
-        const top = row.mapToItem(scroll.contentItem, 0, 0).y;
-        const bottom = top + row.height;
         const visibleBottom = scroll.contentY + scroll.height - page.bottomInset;
         if (top < scroll.contentY + margin)
             scroll.contentY = Math.max(0, top - margin);
@@ -69,115 +66,6 @@ Item {
             font.family: Theme.fontFamily
             font.pixelSize: 12
             font.weight: Font.DemiBold
-        }
-    }
-
-    // A section's rows. The list is a window onto the part of the page in view that slides as
-    // the page scrolls, so only the rows on screen have items: a list of ten thousand tasks
-    // opens as fast as one of ten.
-    component SectionList: Item {
-        id: holder
-
-        property string listName
-        property int section
-        property TaskListState sectionState
-        property alias model: list.model
-        readonly property alias count: list.count
-        /// This item's top in the page's scrolled content.
-        property real topInPage: 0
-        property alias rowSpacing: list.spacing
-        readonly property alias view: list
-        /// The row of a task; the now and later lists' draggable row unless given.
-        property Component rowDelegate: taskRow
-
-        Component {
-            id: taskRow
-
-            TaskRow {
-                section: holder.section
-                listState: holder.sectionState
-                dragShadows: holder.section === TaskListState.Now ? [{
-                        "color": "#1F000000",
-                        "offsetX": 0,
-                        "offsetY": 0,
-                        "blur": 10,
-                        "spread": 0
-                    }] : NeoShadows.elevation(6)
-            }
-        }
-
-        width: parent ? parent.width : 0
-        height: list.contentHeight
-
-        ListView {
-            id: list
-
-            readonly property real windowTop: Math.max(0, Math.min(holder.height - height, scroll.contentY - holder.topInPage))
-
-            function follow() {
-                contentY = originY + windowTop;
-            }
-
-            objectName: holder.listName
-            y: windowTop
-            width: parent.width
-            // Never empty: a list without height lays out no row and would never learn its size.
-            height: Math.max(1, Math.min(holder.height, scroll.height))
-            // Rows just outside the window stay made, so a row pushed down by an insertion is
-            // not remade mid-move.
-            displayMarginBeginning: 200
-            displayMarginEnd: 200
-            currentIndex: -1
-            interactive: false
-            spacing: 8
-            onWindowTopChanged: follow()
-            onOriginYChanged: follow()
-            onHeightChanged: follow()
-            // The rows above and below slide aside while a row is dragged or a section re-sorts.
-            // A row displaced or moved while it was still fading in (a snapshot that re-sorts a
-            // section right after adding to it) would keep the opacity its interrupted fade had
-            // reached: these transitions finish the fade.
-            displaced: Transition {
-                NumberAnimation {
-                    properties: "y"
-                    duration: 200
-                    easing.type: Easing.OutCubic
-                }
-                NumberAnimation {
-                    property: "opacity"
-                    to: 1
-                    duration: 200
-                }
-            }
-            move: Transition {
-                NumberAnimation {
-                    properties: "y"
-                    duration: 200
-                    easing.type: Easing.OutCubic
-                }
-                NumberAnimation {
-                    property: "opacity"
-                    to: 1
-                    duration: 200
-                }
-            }
-            remove: Transition {
-                NumberAnimation {
-                    property: "opacity"
-                    to: 0
-                    duration: 150
-                }
-            }
-            add: Transition {
-                NumberAnimation {
-                    property: "opacity"
-                    from: 0
-                    to: 1
-                    duration: 200
-                }
-            }
-
-            delegate: holder.rowDelegate
         }
     }
 
@@ -222,9 +110,10 @@ Item {
                 count: listState.nowTasks.count
             }
 
-            SectionList {
+            TaskSectionList {
                 id: nowSection
 
+                pageScroll: scroll
                 listName: "nowList"
                 topInPage: content.y + y
                 section: TaskListState.Now
@@ -264,9 +153,10 @@ Item {
                     count: listState.laterTasks.count
                 }
 
-                SectionList {
+                TaskSectionList {
                     id: laterList
 
+                    pageScroll: scroll
                     listName: "laterList"
                     topInPage: content.y + laterSection.y + y
                     section: TaskListState.Later
@@ -289,122 +179,26 @@ Item {
                     count: listState.completedTasks.count
                 }
 
-                SectionList {
+                TaskSectionList {
+                    pageScroll: scroll
                     listName: "completedList"
                     topInPage: content.y + completedSection.y + y
                     model: listState.completedTasks
                     rowSpacing: 6
 
-                    rowDelegate: Item {
-                        id: done
-
-                        required property var todo
-                        required property var todoId
-                        required property string name
-                        required property var colorText
-                        required property int status
-                        required property bool completed
-                        required property string completeTimeText
-
-                        objectName: "completedRow"
+                    rowDelegate: CompletedTaskRow {
                         width: content.width
-                        height: doneCard.implicitHeight
-
-                        // Dimmed inside the row: the row's own opacity is the list's to fade.
-                        Item {
-                            objectName: "completedRowContent"
-                            anchors.fill: parent
-                            opacity: 0.7
-
-                            Text {
-                                id: time
-
-                                anchors.left: parent.left
-                                anchors.leftMargin: 4
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: 40
-                                text: done.completeTimeText
-                                color: Theme.secondaryText
-                                font.family: Theme.fontFamily
-                                font.pixelSize: 11
-                                font.weight: Font.Medium
-                            }
-
-                            TodoListItem {
-                                id: doneCard
-
-                                anchors.left: time.right
-                                anchors.right: parent.right
-                                anchors.verticalCenter: parent.verticalCenter
-                                todo: done.todo
-                                todoId: done.todoId
-                                name: done.name
-                                colorText: done.colorText
-                                status: done.status
-                                completed: done.completed
-                                changeCallback: () => {}
-                            }
-                        }
                     }
                 }
             }
         }
     }
 
-    // Pull-to-refresh: follows the pull, then spins until the fetch has answered.
-    Item {
-        id: refresher
-
-        readonly property real pull: Math.max(0, -scroll.contentY)
-        readonly property bool shown: listState.refreshing || pull > 4
-
-        objectName: "refreshIndicator"
+    PullRefreshIndicator {
         anchors.horizontalCenter: parent.horizontalCenter
-        y: listState.refreshing ? 20 : Math.min(pull, page.refreshDistance) - height + 12
-        width: 40
-        height: 40
-        visible: shown
-        opacity: listState.refreshing ? 1 : Math.min(1, pull / page.refreshDistance)
-
-        NeoShadow {
-            anchors.fill: parent
-            radius: 20
-            shadows: NeoShadows.elevation(2)
-            opaqueBox: true
-        }
-        Rectangle {
-            anchors.fill: parent
-            radius: 20
-            color: Theme.card
-        }
-        Canvas {
-            id: arc
-
-            property real sweep: listState.refreshing ? 0.75 : Math.min(0.8, refresher.pull / page.refreshDistance * 0.8)
-
-            anchors.fill: parent
-            anchors.margins: 10
-            onSweepChanged: requestPaint()
-            onPaint: {
-                const ctx = getContext("2d");
-                ctx.reset();
-                ctx.lineWidth = 2.5;
-                ctx.lineCap = "round";
-                ctx.strokeStyle = "#4F8FD6";
-                ctx.beginPath();
-                const r = width / 2 - 1.5;
-                ctx.arc(width / 2, height / 2, r, -Math.PI / 2, -Math.PI / 2 + sweep * 2 * Math.PI);
-                ctx.stroke();
-            }
-
-            RotationAnimator on rotation  {
-                from: 0
-                to: 360
-                duration: 900
-                loops: Animation.Infinite
-                running: listState.refreshing && WindowPresence.shown
-            }
-        }
+        pull: Math.max(0, -scroll.contentY)
+        distance: page.refreshDistance
+        refreshing: listState.refreshing
     }
 
     // The floating add button.

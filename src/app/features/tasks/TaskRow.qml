@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Quendra
@@ -24,33 +25,8 @@ SwipeDelegate {
     readonly property bool dragging: grip.pressed
     /// The row the arrow keys rest on.
     readonly property bool isCurrent: listState !== null && listState.currentId !== undefined && listState.currentId === todoId
-    property real _startY: 0
-    property real _startSceneY: 0
-    property real _dragY: 0
-    property int _pressIndex: -1
     /// How far the row is drawn away from its slot while dragged (the slot moves as rows pass).
-    property real dragOffset: 0
-
-    function _sceneY(mouse) {
-        return grip.mapToItem(null, mouse.x, mouse.y).y;
-    }
-
-    function _follow(mouse) {
-        const view = ListView.view;
-        _dragY = _sceneY(mouse) - _startSceneY;
-        dragOffset = _startY + _dragY - y;
-        const centre = Math.max(0, Math.min(view.contentHeight - 1, _startY + _dragY + height / 2));
-        const target = view.indexAt(width / 2, centre);
-        if (target >= 0 && target !== index)
-            listState.previewMove(section, index, target);
-    }
-
-    function _drop() {
-        if (_pressIndex >= 0 && index !== _pressIndex)
-            listState.commitOrder(section);
-        _pressIndex = -1;
-        settle.start();
-    }
+    readonly property alias dragOffset: grip.dragOffset
 
     objectName: "taskRow_" + (todoId !== null && todoId !== undefined ? todoId : index)
     width: ListView.view ? ListView.view.width : implicitWidth
@@ -61,10 +37,6 @@ SwipeDelegate {
         y: row.dragOffset
     }
     swipe.enabled: !dragging
-    onYChanged: {
-        if (dragging)
-            dragOffset = _startY + _dragY - y;
-    }
     onClicked: card.openTodoDetail()
     Keys.onReturnPressed: card.openTodoDetail()
     Keys.onEnterPressed: card.openTodoDetail()
@@ -75,17 +47,6 @@ SwipeDelegate {
             listState.completeAt(section, index);
         else
             listState.toggleLaterAt(section, index);
-    }
-
-    // Back into its slot after the drop.
-    NumberAnimation {
-        id: settle
-
-        target: row
-        property: "dragOffset"
-        to: 0
-        duration: 180
-        easing.type: Easing.OutCubic
     }
 
     background: Item {
@@ -196,7 +157,7 @@ SwipeDelegate {
             tappable: false
         }
 
-        MouseArea {
+        ReorderGrip {
             id: grip
 
             objectName: "dragHandle"
@@ -204,25 +165,10 @@ SwipeDelegate {
             anchors.top: parent.top
             anchors.bottom: parent.bottom
             width: 40
-            preventStealing: true
-            cursorShape: pressed ? Qt.ClosedHandCursor : Qt.OpenHandCursor
-            onPressed: mouse => {
-                settle.stop();
-                row._pressIndex = row.index;
-                row._startY = row.y;
-                row._startSceneY = row._sceneY(mouse);
-                row._dragY = 0;
-            }
-            onPositionChanged: mouse => row._follow(mouse)
-            onReleased: row._drop()
-            onCanceled: row._drop()
-
-            NeoIcon {
-                anchors.centerIn: parent
-                name: "drag-handle"
-                size: 20
-                color: grip.pressed ? Theme.mainText : "#94A3B8"
-            }
+            rowItem: row
+            rowIndex: row.index
+            onMoveRequested: (from, to) => row.listState.previewMove(row.section, from, to)
+            onDropped: row.listState.commitOrder(row.section)
         }
     }
 }

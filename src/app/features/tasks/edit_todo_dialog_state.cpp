@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 namespace quendra {
 
 EditTodoDialogState::EditTodoDialogState(QObject *parent)
-    : TodoStoreState(parent)
+    : TaskFormState(1, parent)
 { }
 
 QVariant EditTodoDialogState::todoHandle() const
@@ -39,82 +39,21 @@ void EditTodoDialogState::open(TodoPtr todo)
     const Todo empty;
     const Todo &t = m_todo ? *m_todo : empty;
     m_initialSubtaskText = subtaskTextOf(t);
-    setName(t.name.value_or(QString()));
-    setContent(t.content.value_or(QString()));
-    setSubtaskText(m_initialSubtaskText);
-    setColorText(NeoColors::colorText(colorFromString(t.color)));
-    setLevel(t.level.value_or(1));
+    fill(t.name.value_or(QString()), t.content.value_or(QString()), m_initialSubtaskText,
+        NeoColors::colorText(colorFromString(t.color)), t.level.value_or(1));
     Q_EMIT todoChanged();
     Q_EMIT errorsChanged(); // the untouched steps changed with the task
-}
-
-void EditTodoDialogState::setName(const QString &name)
-{
-    if (m_name == name)
-        return;
-    m_name = name;
-    Q_EMIT nameChanged();
-    Q_EMIT errorsChanged();
-}
-
-void EditTodoDialogState::setContent(const QString &content)
-{
-    if (m_content == content)
-        return;
-    m_content = content;
-    Q_EMIT contentChanged();
-    Q_EMIT errorsChanged();
-}
-
-void EditTodoDialogState::setSubtaskText(const QString &text)
-{
-    if (m_subtaskText == text)
-        return;
-    m_subtaskText = text;
-    Q_EMIT subtaskTextChanged();
-    Q_EMIT errorsChanged();
-}
-
-void EditTodoDialogState::setColorText(const QString &text)
-{
-    if (m_colorText == text)
-        return;
-    m_colorText = text;
-    Q_EMIT colorTextChanged();
-}
-
-void EditTodoDialogState::setLevel(int level)
-{
-    if (m_level == level)
-        return;
-    m_level = level;
-    Q_EMIT levelChanged();
-}
-
-QString EditTodoDialogState::nameError() const
-{
-    return limits::tooLongText(u"名称"_s, m_name.size(), limits::kShortText);
-}
-
-QString EditTodoDialogState::contentError() const
-{
-    return limits::tooLongText(u"备注"_s, m_content.size(), limits::kLongText);
 }
 
 QString EditTodoDialogState::subtaskError() const
 {
     // Untouched steps are sent as they are, so only typed ones are measured.
-    if (m_subtaskText == m_initialSubtaskText)
+    if (subtaskText() == m_initialSubtaskText)
         return {};
-    const QString whole = m_subtaskText.trimmed();
+    const QString whole = subtaskText().trimmed();
     const QString tooLong = limits::tooLongLine(u"步骤"_s, whole, limits::kShortText);
     const qsizetype count = whole.isEmpty() ? 0 : whole.count(u'\n') + 1;
     return tooLong.isEmpty() ? limits::tooManyText(u"步骤"_s, count, limits::kSteps) : tooLong;
-}
-
-bool EditTodoDialogState::withinLimits() const
-{
-    return nameError().isEmpty() && contentError().isEmpty() && subtaskError().isEmpty();
 }
 
 QString EditTodoDialogState::subtaskTextOf(const Todo &todo)
@@ -129,17 +68,17 @@ QString EditTodoDialogState::subtaskTextOf(const Todo &todo)
 
 TodoPtr EditTodoDialogState::buildRecord() const
 {
-    if (!m_todo || m_name.isEmpty() || !withinLimits())
+    if (!m_todo || name().isEmpty() || !withinLimits())
         return nullptr;
     auto out = std::make_shared<Todo>();
-    out->name = m_name;
-    out->content = m_content;
-    if (m_subtaskText == m_initialSubtaskText) {
+    out->name = name();
+    out->content = content();
+    if (subtaskText() == m_initialSubtaskText) {
         // Untouched steps stay as they are: their ids, ticks and nesting survive the save.
         out->subtasks = m_todo->subtasks;
     } else {
         SubtaskList steps;
-        const QString whole = m_subtaskText.trimmed();
+        const QString whole = subtaskText().trimmed();
         if (!whole.isEmpty()) {
             const QStringList lines = whole.split(u'\n');
             for (const QString &line : lines)
@@ -147,8 +86,8 @@ TodoPtr EditTodoDialogState::buildRecord() const
         }
         out->subtasks = steps;
     }
-    out->level = m_level;
-    out->color = m_colorText;
+    out->level = level();
+    out->color = colorText();
     out->id = m_todo->id;
     out->status = m_todo->status;
     out->createTime = m_todo->createTime;

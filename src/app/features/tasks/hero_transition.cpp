@@ -1,8 +1,8 @@
 #include "hero_transition.h"
 
 #include "log.h"
+#include "navigation/navigator.h"
 #include "platform/clock.h"
-#include "shell/navigator.h"
 
 #include <QJSEngine>
 #include <QQmlComponent>

@@ -1,6 +1,6 @@
 #include "task_dialogs.h"
 
-#include "shell/overlay_popup.h"
+#include "navigation/overlay_popup.h"
 
 #include <QJSEngine>
 

@@ -57,6 +57,15 @@ QHash<int, QByteArray> TaskSectionModel::roleNames() const
     };
 }
 
+int TaskSectionModel::indexOfId(qint64 id) const
+{
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (m_rows.at(i)->id == id)
+            return i;
+    }
+    return -1;
+}
+
 QString TaskSectionModel::rowKey(const TodoPtr &todo)
 {
     if (todo->id)

@@ -37,6 +37,8 @@ public:
 
     const TodoList &rows() const { return m_rows; }
     TodoPtr at(int row) const { return m_rows.value(row); }
+    /// The row of the task with that id, or -1.
+    Q_INVOKABLE int indexOfId(qint64 id) const;
 
     /// Brings the rows to todos in that order with the fewest removals, moves and insertions.
     void setRows(const TodoList &todos);

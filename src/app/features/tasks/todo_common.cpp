@@ -2,8 +2,8 @@
 
 #include "ai/todo_ai.h"
 #include "controllers/todo_controller.h"
+#include "navigation/navigator.h"
 #include "platform/clock.h"
-#include "shell/navigator.h"
 
 #include <QPointer>
 #include <algorithm>

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Quendra
 
 // A template row: "+" in the template's colour (a green tick once added in this visit), the name,
@@ -16,35 +15,10 @@ Item {
     property TodoTemplateState templateState
     property bool added: false
     readonly property bool dragging: grip.pressed
-    property real _startY: 0
-    property real _startSceneY: 0
-    property real _dragY: 0
-    property int _pressIndex: -1
     /// How far the row is drawn away from its slot while dragged (the slot moves as rows pass).
-    property real dragOffset: 0
+    readonly property alias dragOffset: grip.dragOffset
 
     signal menuRequested(int position)
-
-    function _sceneY(mouse) {
-        return grip.mapToItem(null, mouse.x, mouse.y).y;
-    }
-
-    function _follow(mouse) {
-        const view = ListView.view;
-        _dragY = _sceneY(mouse) - _startSceneY;
-        dragOffset = _startY + _dragY - y;
-        const centre = Math.max(0, Math.min(view.contentHeight - 1, _startY + _dragY + height / 2));
-        const target = view.indexAt(width / 2, centre);
-        if (target >= 0 && target !== index)
-            templateState.moveTemplate(index, target);
-    }
-
-    function _drop() {
-        if (_pressIndex >= 0 && index !== _pressIndex)
-            templateState.commitOrder();
-        _pressIndex = -1;
-        settle.start();
-    }
 
     objectName: "templateRow_" + index
     width: ListView.view ? ListView.view.width : implicitWidth
@@ -52,20 +26,6 @@ Item {
     z: dragging ? 10 : 0
     transform: Translate {
         y: row.dragOffset
-    }
-    onYChanged: {
-        if (dragging)
-            dragOffset = _startY + _dragY - y;
-    }
-
-    NumberAnimation {
-        id: settle
-
-        target: row
-        property: "dragOffset"
-        to: 0
-        duration: 180
-        easing.type: Easing.OutCubic
     }
 
     NeoSurface {
@@ -162,7 +122,7 @@ Item {
                 tapAction: () => row.menuRequested(row.index)
             }
 
-            MouseArea {
+            ReorderGrip {
                 id: grip
 
                 objectName: "templateGrip"
@@ -170,25 +130,10 @@ Item {
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
                 width: 44
-                preventStealing: true
-                cursorShape: pressed ? Qt.ClosedHandCursor : Qt.OpenHandCursor
-                onPressed: mouse => {
-                    settle.stop();
-                    row._pressIndex = row.index;
-                    row._startY = row.y;
-                    row._startSceneY = row._sceneY(mouse);
-                    row._dragY = 0;
-                }
-                onPositionChanged: mouse => row._follow(mouse)
-                onReleased: row._drop()
-                onCanceled: row._drop()
-
-                NeoIcon {
-                    anchors.centerIn: parent
-                    name: "drag-handle"
-                    size: 20
-                    color: grip.pressed ? Theme.mainText : "#94A3B8"
-                }
+                rowItem: row
+                rowIndex: row.index
+                onMoveRequested: (from, to) => row.templateState.moveTemplate(from, to)
+                onDropped: row.templateState.commitOrder()
             }
         }
     }
