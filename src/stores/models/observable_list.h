@@ -62,6 +62,28 @@ protected:
         return true;
     }
 
+    template <typename Row> void appendRowTo(QList<Row> &rows, const Row &row)
+    {
+        beginInsertRows({}, int(rows.size()), int(rows.size()));
+        rows.append(row);
+        endInsertRows();
+    }
+
+    /// Removes every row whose id is id; how many went.
+    template <typename Row> int removeRowsWithId(QList<Row> &rows, qint64 id)
+    {
+        int removed = 0;
+        for (int i = int(rows.size()) - 1; i >= 0; --i) {
+            if (rows.at(i).id != id)
+                continue;
+            beginRemoveRows({}, i, i);
+            rows.removeAt(i);
+            endRemoveRows();
+            ++removed;
+        }
+        return removed;
+    }
+
     /// Gives every row whose id is from the id to (a local id replaced by the backend's).
     template <typename Row> void remapRowIds(QList<Row> &rows, qint64 from, qint64 to)
     {

@@ -47,23 +47,12 @@ void RewardItemListModel::remapId(qint64 from, qint64 to)
 
 void RewardItemListModel::append(const RewardItem &item)
 {
-    beginInsertRows({}, int(m_items.size()), int(m_items.size()));
-    m_items.append(item);
-    endInsertRows();
+    appendRowTo(m_items, item);
 }
 
 int RewardItemListModel::removeById(qint64 id)
 {
-    int removed = 0;
-    for (int i = int(m_items.size()) - 1; i >= 0; --i) {
-        if (m_items.at(i).id != id)
-            continue;
-        beginRemoveRows({}, i, i);
-        m_items.removeAt(i);
-        endRemoveRows();
-        ++removed;
-    }
-    return removed;
+    return removeRowsWithId(m_items, id);
 }
 
 } // namespace quendra

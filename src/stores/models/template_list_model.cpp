@@ -57,23 +57,12 @@ void TemplateListModel::remapId(qint64 from, qint64 to)
 
 void TemplateListModel::append(const TodoTemplate &t)
 {
-    beginInsertRows({}, int(m_items.size()), int(m_items.size()));
-    m_items.append(t);
-    endInsertRows();
+    appendRowTo(m_items, t);
 }
 
 int TemplateListModel::removeById(qint64 id)
 {
-    int removed = 0;
-    for (int i = int(m_items.size()) - 1; i >= 0; --i) {
-        if (m_items.at(i).id != id)
-            continue;
-        beginRemoveRows({}, i, i);
-        m_items.removeAt(i);
-        endRemoveRows();
-        ++removed;
-    }
-    return removed;
+    return removeRowsWithId(m_items, id);
 }
 
 void TemplateListModel::replaceById(const TodoTemplate &t)
