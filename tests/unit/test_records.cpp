@@ -1,3 +1,4 @@
+#include "account_changes.h"
 #include "json_reader.h"
 #include "log_capture.h"
 #include "my_data_response.h"
@@ -185,6 +186,52 @@ private Q_SLOTS:
         QCOMPARE(data.time, now);
         QCOMPARE(log.lines.size(), 1);
         QVERIFY(log.lines[0].startsWith(u"Error parsing MyDataResponse: "_s));
+    }
+
+    void changesMergeInPlaceAndRoundTrip()
+    {
+        const QByteArray base
+            = snapshot(kUser, R"("items":[{"id":1,"name":"a"},{"id":2,"name":"b"},{"id":3,"name":"c"}],
+            "todoTemplates":[{"id":5,"name":"t","index":1}],"rewardItems":[{"id":8,"name":"奶茶","level":1}],
+            "rewardPools":[{"rewards":["奶茶"]}],"time":"2024-05-01T03:00:00")");
+        MyDataResponse state = MyDataResponse::read(object(base));
+
+        const AccountChanges changes = AccountChanges::read(object(R"({"seq":42,"full":false,
+            "items":[{"id":2,"name":"b2"},{"id":9,"name":"new"}],"deletedItemIds":[1],"user":null,
+            "rewardItems":[],"deletedRewardItemIds":[8],"rewardPools":null,
+            "todoTemplates":[{"id":6,"name":"u","index":0}],"deletedTemplateIds":[],"time":"2024-05-02T03:00:00"})"));
+        QCOMPARE(changes.seq, 42);
+        changes.applyTo(state);
+        QStringList names;
+        for (const TodoPtr &todo : state.items)
+            names << todo->name.value_or(QString());
+        QCOMPARE(names, (QStringList { u"b2"_s, u"c"_s, u"new"_s })); // edited in place, new appended
+        QVERIFY(state.rewardItems.isEmpty());
+        QCOMPARE(state.rewardPools.size(), 1); // null: the pool stays
+        QCOMPARE(state.user->points, 1250); // null: the user stays
+        QCOMPARE(state.todoTemplates.size(), 2);
+        QCOMPARE(state.todoTemplates[0].name, u"u"_s); // in the snapshot's order
+        QCOMPARE(state.time, *DateTime::parse(u"2024-05-02T03:00:00"_s));
+
+        const AccountChanges again = AccountChanges::read(object(changes.toJson()));
+        QCOMPARE(again.toJson(), changes.toJson());
+    }
+
+    void badChangesFail_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("no seq") << QByteArray(R"({"full":false,"time":"2024-05-01T03:00:00"})");
+        QTest::newRow("negative seq") << QByteArray(R"({"seq":-1,"full":false,"time":"2024-05-01T03:00:00"})");
+        QTest::newRow("seq as text") << QByteArray(R"({"seq":"4","full":false,"time":"2024-05-01T03:00:00"})");
+        QTest::newRow("ids not numbers") << QByteArray(
+            R"({"seq":4,"full":false,"deletedItemIds":["x"],"time":"2024-05-01T03:00:00"})");
+        QTest::newRow("full without user") << QByteArray(R"({"seq":4,"full":true,"time":"2024-05-01T03:00:00"})");
+        QTest::newRow("no time") << QByteArray(R"({"seq":4,"full":false})");
+    }
+    void badChangesFail()
+    {
+        QFETCH(QByteArray, json);
+        QVERIFY_THROWS_EXCEPTION(JsonFormatError, AccountChanges::read(object(json)));
     }
 
     void stringsAreEscapedForJson()
