@@ -3,7 +3,7 @@
 QUENDRA_BUILD_PACKAGES="cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools qt6-declarative-private-dev
   qt6-multimedia-dev qt6-speech-dev qt6-svg-dev qcoro-qt6-dev qtkeychain-qt6-dev
-  libboost1.81-dev libsodium-dev"
+  libboost1.81-dev libsodium-dev libpq-dev"
 
 QUENDRA_RUNTIME_PACKAGES="qt6-qpa-plugins libqt6sql6-sqlite libqt6sql6-psql libqt6svg6 qt6-speech-speechd-plugin
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript qml6-module-qtquick

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <unistd.h>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -20,6 +21,7 @@ namespace {
 thread_local Database *t_current = nullptr;
 thread_local std::optional<DatabaseLocation> t_location;
 std::atomic<int> g_connectionCounter { 0 };
+std::function<void(qint64, qint64)> g_changeListener;
 
 // The database holds password and token hashes: only its owner may read it. SQLite gives the
 // -wal and -shm files the same permissions.
@@ -167,6 +169,7 @@ void Database::close()
     if (!m_connectionName.isEmpty())
         QSqlDatabase::removeDatabase(m_connectionName);
     m_transactions = 0;
+    m_changes.clear();
 }
 
 void Database::useOnThisThread(const DatabaseLocation &location)
@@ -263,8 +266,22 @@ bool Database::hasTable(const QString &name)
     return run(dialect().tableExists, { name }).next();
 }
 
+void Database::changed(qint64 userId, qint64 seq)
+{
+    if (m_transactions > 0)
+        m_changes.append({ userId, seq });
+    else if (g_changeListener)
+        g_changeListener(userId, seq);
+}
+
+void Database::setChangeListener(std::function<void(qint64, qint64)> listener)
+{
+    g_changeListener = std::move(listener);
+}
+
 Transaction::Transaction(Database &database, Kind kind)
     : m_db(database)
+    , m_changesMark(database.m_changes.size())
 {
     if (m_db.m_transactions > 0) {
         m_savepoint = u"nested_"_s + QString::number(m_db.m_transactions);
@@ -281,6 +298,7 @@ Transaction::~Transaction()
         return;
     m_open = false;
     m_db.m_transactions = std::max(0, m_db.m_transactions - 1);
+    m_db.m_changes.resize(std::min(m_changesMark, m_db.m_changes.size()));
     try {
         if (m_savepoint.isEmpty()) {
             m_db.run(u"ROLLBACK"_s);
@@ -298,6 +316,13 @@ void Transaction::commit()
     m_db.run(m_savepoint.isEmpty() ? u"COMMIT"_s : u"RELEASE SAVEPOINT "_s + m_savepoint);
     m_open = false;
     m_db.m_transactions = std::max(0, m_db.m_transactions - 1);
+    if (m_db.m_transactions == 0 && !m_db.m_changes.isEmpty()) {
+        const auto committed = std::exchange(m_db.m_changes, {});
+        if (g_changeListener) {
+            for (const auto &[userId, seq] : committed)
+                g_changeListener(userId, seq);
+        }
+    }
 }
 
 } // namespace quendra::server

@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -135,6 +136,12 @@ public:
 
     bool hasTable(const QString &name);
 
+    /// A write took the account's change number seq: the listener hears of it once the outermost
+    /// transaction commits (at once outside a transaction), and never when it rolls back.
+    void changed(qint64 userId, qint64 seq);
+    /// Who hears of committed changes (the event streams); set before any worker starts.
+    static void setChangeListener(std::function<void(qint64 userId, qint64 seq)> listener);
+
 private:
     friend class Transaction;
     void open();
@@ -146,6 +153,7 @@ private:
     QSqlDatabase m_db;
     QHash<QString, std::shared_ptr<Statement>> m_prepared;
     int m_transactions = 0;
+    QList<QPair<qint64, qint64>> m_changes; // (user, seq) waiting for the commit
 };
 
 /// A transaction; rolls back unless committed. Inside another one it is a savepoint: its own
@@ -165,6 +173,7 @@ public:
 private:
     Database &m_db;
     QString m_savepoint; // empty for the outermost transaction
+    qsizetype m_changesMark = 0; // the connection's changes before this transaction
     bool m_open = true;
 };
 

@@ -1,5 +1,6 @@
 #include "http_connection.h"
 
+#include "event_hub.h"
 #include "router.h"
 
 #include <boost/asio/post.hpp>
@@ -7,6 +8,7 @@
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
 #include <string_view>
+#include <utility>
 
 namespace quendra::server {
 
@@ -35,12 +37,13 @@ bool isParseError(const beast::error_code &error)
 
 } // namespace
 
-HttpConnection::HttpConnection(
-    tcp::socket socket, const HttpLimits &limits, Dispatch dispatch, std::shared_ptr<std::atomic<std::size_t>> open)
+HttpConnection::HttpConnection(tcp::socket socket, const HttpLimits &limits, Dispatch dispatch,
+    std::shared_ptr<std::atomic<std::size_t>> open, EventHub *hub)
     : m_stream(std::move(socket))
     , m_limits(limits)
     , m_dispatch(std::move(dispatch))
     , m_open(std::move(open))
+    , m_hub(hub)
 {
     beast::error_code ignored;
     // Answers are written whole in one go; Nagle would hold the last segment for the peer's ACK.
@@ -193,6 +196,11 @@ void HttpConnection::dispatch()
 
 void HttpConnection::respond(Response &&response, bool close)
 {
+    if (response.eventStream) {
+        if (m_hub && m_open)
+            return startEventStream(*response.eventStream);
+        response = Router::notFound();
+    }
     m_answerBody = std::move(response.body);
     m_answer.emplace(static_cast<http::status>(response.status), 11);
     Answer &answer = *m_answer;
@@ -214,6 +222,16 @@ void HttpConnection::respond(Response &&response, bool close)
             return self->lingerAndClose();
         self->awaitRequest();
     });
+}
+
+// The socket and its place among the open connections go to the stream; this object ends.
+void HttpConnection::startEventStream(const EventStreamStart &start)
+{
+    m_parser.reset();
+    m_buffer.clear();
+    auto stream = std::make_shared<EventStream>(
+        m_stream.release_socket(), std::exchange(m_open, nullptr), m_limits.writeDeadline, start);
+    m_hub->add(stream, start.seq);
 }
 
 // The request was not read whole (or not at all): nothing more can be read from this connection.

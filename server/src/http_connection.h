@@ -18,6 +18,8 @@
 
 namespace quendra::server {
 
+class EventHub;
+
 /// Hands a whole request to the workers and calls done, from any thread, with its answer. False
 /// when the workers' queue is full (done is then never called).
 using Dispatch = std::function<bool(Request &&request, std::function<void(Response &&)> done)>;
@@ -28,9 +30,10 @@ using Dispatch = std::function<bool(Request &&request, std::function<void(Respon
 class HttpConnection : public std::enable_shared_from_this<HttpConnection>
 {
 public:
-    /// open counts the connections being served; nullptr for one that is only refused.
+    /// open counts the connections being served; nullptr for one that is only refused. An answer
+    /// that is an event stream goes to hub with the connection (and its place in open).
     HttpConnection(boost::asio::ip::tcp::socket socket, const HttpLimits &limits, Dispatch dispatch,
-        std::shared_ptr<std::atomic<std::size_t>> open);
+        std::shared_ptr<std::atomic<std::size_t>> open, EventHub *hub = nullptr);
     ~HttpConnection();
     HttpConnection(const HttpConnection &) = delete;
     HttpConnection &operator=(const HttpConnection &) = delete;
@@ -50,6 +53,7 @@ private:
     void onBody(boost::beast::error_code error);
     void dispatch();
     void respond(Response &&response, bool close);
+    void startEventStream(const EventStreamStart &start);
     void refuseAndClose(int status, const char *message);
     void lingerAndClose();
     void drain();
@@ -59,6 +63,7 @@ private:
     const HttpLimits m_limits;
     Dispatch m_dispatch;
     std::shared_ptr<std::atomic<std::size_t>> m_open;
+    EventHub *m_hub = nullptr;
     QString m_peer;
     boost::beast::flat_buffer m_buffer;
     std::optional<Parser> m_parser;

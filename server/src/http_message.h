@@ -5,6 +5,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace quendra::server {
 
@@ -34,12 +35,22 @@ struct Request
 /// The address in its one usual spelling, or "" when text is not a literal IP address.
 QString normalAddress(const QString &text);
 
+/// An answer that is an event stream: the connection stays open and carries the account's
+/// change numbers, from seq on, for as long as the token holds.
+struct EventStreamStart
+{
+    qint64 userId = 0;
+    QByteArray tokenDigest;
+    qint64 seq = 0;
+};
+
 struct Response
 {
     int status = 500;
     QByteArray contentType;
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers;
+    std::optional<EventStreamStart> eventStream;
 };
 
 } // namespace quendra::server

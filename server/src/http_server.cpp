@@ -9,11 +9,12 @@ namespace quendra::server {
 namespace net = boost::asio;
 using tcp = net::ip::tcp;
 
-HttpServer::HttpServer(net::io_context &io, const HttpLimits &limits, Dispatch dispatch)
+HttpServer::HttpServer(net::io_context &io, const HttpLimits &limits, Dispatch dispatch, EventHub *hub)
     : m_acceptor(io)
     , m_retry(io)
     , m_limits(limits)
     , m_dispatch(std::move(dispatch))
+    , m_hub(hub)
 { }
 
 bool HttpServer::listen(const QString &host, quint16 port, QString *error)
@@ -73,7 +74,7 @@ void HttpServer::accept()
         if (*m_open >= m_limits.connections)
             std::make_shared<HttpConnection>(std::move(socket), m_limits, m_dispatch, nullptr)->refuse();
         else
-            std::make_shared<HttpConnection>(std::move(socket), m_limits, m_dispatch, m_open)->start();
+            std::make_shared<HttpConnection>(std::move(socket), m_limits, m_dispatch, m_open, m_hub)->start();
         accept();
     });
 }

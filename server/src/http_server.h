@@ -17,7 +17,8 @@ namespace quendra::server {
 class HttpServer
 {
 public:
-    HttpServer(boost::asio::io_context &io, const HttpLimits &limits, Dispatch dispatch);
+    /// hub takes the connections that become event streams (none without it).
+    HttpServer(boost::asio::io_context &io, const HttpLimits &limits, Dispatch dispatch, EventHub *hub = nullptr);
 
     /// Binds host:port (port 0 picks one) and listens; false with error set otherwise.
     bool listen(const QString &host, quint16 port, QString *error);
@@ -33,6 +34,7 @@ private:
     boost::asio::steady_timer m_retry;
     HttpLimits m_limits;
     Dispatch m_dispatch;
+    EventHub *m_hub = nullptr;
     std::shared_ptr<std::atomic<std::size_t>> m_open = std::make_shared<std::atomic<std::size_t>>(0);
 };
 

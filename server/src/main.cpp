@@ -1,7 +1,10 @@
 // quendra-server: the reference backend of the Quendra app.
 #include "auth.h"
 #include "backend_clock.h"
+#include "change_listener.h"
+#include "change_log.h"
 #include "database.h"
+#include "event_hub.h"
 #include "http_server.h"
 #include "kept_answer_repository.h"
 #include "log.h"
@@ -19,6 +22,7 @@
 #include <cstdio>
 #include <mutex>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
@@ -63,6 +67,7 @@ Router makeRouter()
     addRewardRoutes(router);
     addTipRoutes(router);
     addTemplateRoutes(router);
+    addSyncRoutes(router);
     return router;
 }
 
@@ -82,6 +87,16 @@ Dispatch makeDispatch(
             done(Router::run(*route, request));
         });
     };
+}
+
+// Each connection, event streams too, holds a descriptor: take what the system allows.
+void raiseDescriptorLimit()
+{
+    rlimit limit {};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
 }
 
 } // namespace
@@ -114,6 +129,8 @@ int main(int argc, char *argv[])
         logLine(u"libsodium could not be initialised"_s);
         return 1;
     }
+    raiseDescriptorLimit();
+    ChangeLog::setKeptDeletions(options->keptDeletions);
     try {
         Database db(options->database);
         migrate(db);
@@ -132,18 +149,33 @@ int main(int argc, char *argv[])
     const Router router = makeRouter();
 
     boost::asio::io_context io(1);
-    HttpServer server(io, HttpLimits(), makeDispatch(router, records, passwords, options->trustedProxies));
+    // Changes reach the streams from this server's commits at once, and on PostgreSQL from every
+    // server's through the listener (the hub sends each number once).
+    EventHub hub(io, std::chrono::milliseconds(options->keepAliveMs),
+        [&records](std::function<void()> job) { return records.tryEnqueue(std::move(job)); });
+    Database::setChangeListener([&hub](qint64 userId, qint64 seq) { hub.changed(userId, seq); });
+    std::unique_ptr<ChangeListener> listener;
+    if (options->database.engine == DatabaseLocation::Engine::postgresql) {
+        listener = std::make_unique<ChangeListener>(
+            options->database, [&hub](qint64 userId, qint64 seq) { hub.changed(userId, seq); },
+            [&hub] { hub.resynchronize(); });
+    }
+    HttpLimits limits;
+    limits.connections = options->maxConnections;
+    HttpServer server(io, limits, makeDispatch(router, records, passwords, options->trustedProxies), &hub);
     if (!server.listen(options->host, options->port, &error)) {
         logLine(u"Cannot listen on "_s + options->host + u':' + QString::number(options->port) + u": "_s + error);
         return 1;
     }
     server.start();
+    hub.start();
 
     {
         std::lock_guard lock(g_stopMutex);
-        g_stop = [&io, &server] {
-            boost::asio::post(io, [&io, &server] {
+        g_stop = [&io, &server, &hub] {
+            boost::asio::post(io, [&io, &server, &hub] {
                 server.close();
+                hub.stop();
                 io.stop();
             });
         };
@@ -174,9 +206,11 @@ int main(int argc, char *argv[])
         std::lock_guard lock(g_stopMutex);
         g_stop = nullptr;
     }
+    listener.reset();
     // Requests already with the workers finish; their answers go nowhere.
     records.shutdown();
     passwords.shutdown();
+    Database::setChangeListener({});
     // Wake the signal watcher so it can be joined.
     pthread_kill(signalWatcher.native_handle(), SIGTERM);
     signalWatcher.join();

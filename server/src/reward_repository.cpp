@@ -1,5 +1,6 @@
 #include "reward_repository.h"
 
+#include "change_log.h"
 #include "database.h"
 
 #include <QJsonArray>
@@ -39,8 +40,9 @@ std::optional<RewardItem> RewardRepository::createItem(
     if (count.next() && count.value(0).toLongLong() >= most)
         return std::nullopt;
     count.finish();
-    Rows inserted = m_db.run(u"INSERT INTO reward_items (owner, name, level) VALUES (?, ?, ?) RETURNING id"_s,
-        { m_owner, name, level ? QVariant(*level) : QVariant() });
+    const qint64 seq = ChangeLog(m_db, m_owner).next();
+    Rows inserted = m_db.run(u"INSERT INTO reward_items (owner, name, level, seq) VALUES (?, ?, ?, ?) RETURNING id"_s,
+        { m_owner, name, level ? QVariant(*level) : QVariant(), seq });
     if (!inserted.next())
         throw DatabaseError(u"Storing a reward gave no id"_s);
     const qint64 id = inserted.value(0).toLongLong();
@@ -51,12 +53,37 @@ std::optional<RewardItem> RewardRepository::createItem(
 
 bool RewardRepository::removeItem(qint64 id)
 {
-    return m_db.change(u"DELETE FROM reward_items WHERE id = ? AND owner = ?"_s, { id, m_owner }) > 0;
+    Transaction transaction(m_db);
+    ChangeLog changes(m_db, m_owner);
+    const qint64 seq = changes.next();
+    if (m_db.change(u"DELETE FROM reward_items WHERE id = ? AND owner = ?"_s, { id, m_owner }) == 0)
+        return false;
+    changes.deleted(ChangeLog::Kind::rewardItem, id, seq);
+    transaction.commit();
+    return true;
 }
 
 QList<RewardItem> RewardRepository::items()
 {
-    Rows query = m_db.run(u"SELECT id, name, level FROM reward_items WHERE owner = ? ORDER BY id"_s, { m_owner });
+    return selectItems({}, {});
+}
+
+QList<RewardItem> RewardRepository::itemsChangedAfter(qint64 seq)
+{
+    return selectItems(u" AND seq > ?"_s, { seq });
+}
+
+bool RewardRepository::poolChangedAfter(qint64 seq)
+{
+    return m_db.run(u"SELECT 1 FROM reward_pools WHERE owner = ? AND seq > ?"_s, { m_owner, seq }).next();
+}
+
+QList<RewardItem> RewardRepository::selectItems(const QString &condition, const QVariantList &values)
+{
+    QVariantList bound { m_owner };
+    bound.append(values);
+    Rows query = m_db.run(
+        u"SELECT id, name, level FROM reward_items WHERE owner = ?"_s + condition + u" ORDER BY id"_s, bound);
     QList<RewardItem> items;
     while (query.next()) {
         RewardItem item;
@@ -73,12 +100,19 @@ QList<RewardItem> RewardRepository::items()
 
 RewardPool RewardRepository::savePool(const QStringList &rewards)
 {
-    Rows query = m_db.run(u"INSERT INTO reward_pools (owner, rewards) VALUES (?, ?) "
-                          "ON CONFLICT (owner) DO UPDATE SET rewards = excluded.rewards RETURNING id"_s,
-        { m_owner, rewardsText(rewards) });
+    const QString text = rewardsText(rewards);
+    Transaction transaction(m_db);
+    const qint64 seq = ChangeLog(m_db, m_owner).next();
+    Rows query = m_db.run(u"INSERT INTO reward_pools (owner, rewards, seq) VALUES (?, ?, ?) "
+                          "ON CONFLICT (owner) DO UPDATE SET rewards = excluded.rewards, seq = excluded.seq "
+                          "RETURNING id"_s,
+        { m_owner, text, seq });
     if (!query.next())
         throw DatabaseError(u"Saving a reward pool gave no row"_s);
-    return RewardPool { query.value(0).toLongLong(), rewards, m_owner };
+    const qint64 id = query.value(0).toLongLong();
+    query.finish();
+    transaction.commit();
+    return RewardPool { id, rewards, m_owner };
 }
 
 QList<RewardPool> RewardRepository::pools()

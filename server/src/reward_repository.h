@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <QVariantList>
 #include <optional>
 
 namespace quendra::server {
@@ -24,6 +25,9 @@ public:
     std::optional<RewardItem> createItem(const QString &name, const std::optional<int> &level, qint64 most);
     bool removeItem(qint64 id);
     QList<RewardItem> items();
+    /// Items written by the account's changes after seq.
+    QList<RewardItem> itemsChangedAfter(qint64 seq);
+    bool poolChangedAfter(qint64 seq);
 
     /// Creates the user's one pool or replaces its rewards.
     RewardPool savePool(const QStringList &rewards);
@@ -31,6 +35,8 @@ public:
     QList<RewardPool> pools();
 
 private:
+    QList<RewardItem> selectItems(const QString &condition, const QVariantList &values);
+
     Database &m_db;
     qint64 m_owner;
 };

@@ -16,5 +16,7 @@ void addTipRoutes(Router &router);
 void addTemplateRoutes(Router &router);
 /// /FocusItem/getmydataV2
 void addSnapshotRoutes(Router &router);
+/// /sync/changes, /sync/events
+void addSyncRoutes(Router &router);
 
 } // namespace quendra::server

@@ -84,6 +84,29 @@ const QList<QStringList> &steps()
             "PRIMARY KEY (scope, request_key))"_s,
             u"CREATE INDEX idempotency_keys_by_created ON idempotency_keys(created)"_s,
         },
+        {
+            // Every change of an account takes the account's next change_seq in its transaction
+            // and stamps the rows it writes with it; GET /sync/changes?since=N reads what is newer.
+            // change_floor: the lowest N still answerable from the deletions kept; user_seq: the
+            // last change of the user's own fields.
+            u"ALTER TABLE users ADD COLUMN change_seq {int64} NOT NULL DEFAULT 0"_s,
+            u"ALTER TABLE users ADD COLUMN change_floor {int64} NOT NULL DEFAULT 0"_s,
+            u"ALTER TABLE users ADD COLUMN user_seq {int64} NOT NULL DEFAULT 0"_s,
+            u"ALTER TABLE tasks ADD COLUMN seq {int64} NOT NULL DEFAULT 0"_s,
+            u"CREATE INDEX tasks_by_owner_seq ON tasks(owner, seq)"_s,
+            u"ALTER TABLE templates ADD COLUMN seq {int64} NOT NULL DEFAULT 0"_s,
+            u"CREATE INDEX templates_by_owner_seq ON templates(owner, seq)"_s,
+            u"ALTER TABLE reward_items ADD COLUMN seq {int64} NOT NULL DEFAULT 0"_s,
+            u"CREATE INDEX reward_items_by_owner_seq ON reward_items(owner, seq)"_s,
+            u"ALTER TABLE reward_pools ADD COLUMN seq {int64} NOT NULL DEFAULT 0"_s,
+            // Deleted records (kind 1 task, 2 template, 3 reward item), the newest few per account.
+            u"CREATE TABLE deletions ("
+            "owner {int64} NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+            "seq {int64} NOT NULL,"
+            "kind INTEGER NOT NULL,"
+            "record_id {int64} NOT NULL,"
+            "PRIMARY KEY (owner, seq, kind, record_id)){without rowid}"_s,
+        },
     };
     return all;
 }

@@ -5,7 +5,7 @@ namespace quendra::server {
 class Database;
 
 /// The schema version this build writes.
-constexpr int kSchemaVersion = 3;
+constexpr int kSchemaVersion = 4;
 
 /// Brings the database to kSchemaVersion, one step per version, each in its own transaction, and
 /// switches a SQLite file to WAL. The version is kept in the table schema_version on both engines

@@ -58,7 +58,15 @@ std::optional<ServerOptions> ServerOptions::parse(const QStringList &arguments, 
         u"A reverse proxy in front of this server, as a literal address: of its requests the last "
         "X-Forwarded-For address counts as the client's (for the sign-in limits). Repeatable."_s,
         u"ADDRESS"_s);
-    parser.addOptions({ listen, db, trustedProxy, stdinEof, clockFile });
+    const QCommandLineOption maxConnections(u"max-connections"_s,
+        u"Open connections at most, event streams included (each takes a file descriptor)."_s, u"N"_s, u"512"_s);
+    const QCommandLineOption keepAlive(u"keep-alive-ms"_s,
+        u"Milliseconds between the keep-alive lines of an event stream, when its token is checked too."_s, u"MS"_s,
+        u"25000"_s);
+    const QCommandLineOption keptDeletions(u"kept-deletions"_s,
+        u"Deletions kept per account for /sync/changes; a client further behind gets the whole account."_s, u"N"_s,
+        u"10000"_s);
+    parser.addOptions({ listen, db, trustedProxy, maxConnections, keepAlive, keptDeletions, stdinEof, clockFile });
     parser.process(arguments); // --help / --version / unknown options exit here
 
     if (!parser.positionalArguments().isEmpty()) {
@@ -81,6 +89,22 @@ std::optional<ServerOptions> ServerOptions::parse(const QStringList &arguments, 
             return std::nullopt;
         }
         options.trustedProxies.append(address);
+    }
+    bool ok = false;
+    options.maxConnections = parser.value(maxConnections).toUInt(&ok);
+    if (!ok || options.maxConnections == 0) {
+        *error = u"--max-connections wants a whole number from 1"_s;
+        return std::nullopt;
+    }
+    options.keepAliveMs = parser.value(keepAlive).toInt(&ok);
+    if (!ok || options.keepAliveMs < 10) {
+        *error = u"--keep-alive-ms wants a whole number from 10"_s;
+        return std::nullopt;
+    }
+    options.keptDeletions = parser.value(keptDeletions).toLongLong(&ok);
+    if (!ok || options.keptDeletions < 1) {
+        *error = u"--kept-deletions wants a whole number from 1"_s;
+        return std::nullopt;
     }
     options.stopOnStdinEof = parser.isSet(stdinEof);
     options.clockFile = parser.value(clockFile);

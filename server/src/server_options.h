@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <optional>
 
 namespace quendra::server {
@@ -21,9 +22,16 @@ struct ServerOptions
     QString clockFile;
     /// Reverse proxies (literal addresses) whose X-Forwarded-For names the client.
     QStringList trustedProxies;
+    /// Open connections (event streams included); one more is answered 503.
+    std::size_t maxConnections = 512;
+    /// Between the comment lines of an event stream, and the checks of its token.
+    int keepAliveMs = 25'000;
+    /// Deletions kept per account for GET /sync/changes.
+    qint64 keptDeletions = 10'000;
 
     /// Reads --listen HOST:PORT, --db PATH|URL, --trusted-proxy ADDRESS (repeatable),
-    /// --stop-on-stdin-eof and --clock-file PATH. On a bad
+    /// --max-connections N, --keep-alive-ms MS, --kept-deletions N, --stop-on-stdin-eof and
+    /// --clock-file PATH. On a bad
     /// command line gives nothing and sets error (help and version exit from inside).
     static std::optional<ServerOptions> parse(const QStringList &arguments, QString *error);
 

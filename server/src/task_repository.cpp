@@ -1,5 +1,6 @@
 #include "task_repository.h"
 
+#include "change_log.h"
 #include "database.h"
 #include "json_reader.h"
 #include "log.h"
@@ -50,10 +51,11 @@ std::optional<TodoList> TaskRepository::create(const TodoList &todos, qint64 mos
     if (count.next() && count.value(0).toLongLong() + todos.size() > most)
         return std::nullopt;
     count.finish();
+    const qint64 seq = ChangeLog(m_db, m_owner).next();
     for (const TodoPtr &todo : todos) {
-        Rows inserted = m_db.run(u"INSERT INTO tasks (owner, idx, complete_day, body) VALUES (?, ?, ?, ?) "
+        Rows inserted = m_db.run(u"INSERT INTO tasks (owner, idx, complete_day, body, seq) VALUES (?, ?, ?, ?, ?) "
                                  "RETURNING id"_s,
-            { m_owner, nullable(todo->index), completeDay(*todo), storedBody(*todo) });
+            { m_owner, nullable(todo->index), completeDay(*todo), storedBody(*todo), seq });
         if (!inserted.next())
             throw DatabaseError(u"Storing a task gave no id"_s);
         TodoPtr copy = todo->clone();
@@ -67,14 +69,44 @@ std::optional<TodoList> TaskRepository::create(const TodoList &todos, qint64 mos
 
 bool TaskRepository::update(qint64 id, const Todo &todo)
 {
-    return m_db.change(u"UPDATE tasks SET idx = ?, complete_day = ?, body = ? WHERE id = ? AND owner = ?"_s,
-               { nullable(todo.index), completeDay(todo), storedBody(todo), id, m_owner })
-        > 0;
+    const QString body = storedBody(todo);
+    if (m_db.engine() == DatabaseLocation::Engine::postgresql) {
+        // The most frequent write in one statement, one round trip: the account's row is held
+        // only while it runs.
+        Rows query = m_db.run(u"WITH taken AS (UPDATE users SET change_seq = change_seq + 1 "
+                              "WHERE id = ? AND EXISTS (SELECT 1 FROM tasks WHERE id = ? AND owner = ?) "
+                              "RETURNING "_s
+                + ChangeLog::returningSeq(m_db)
+                + u") UPDATE tasks SET idx = ?, complete_day = ?, body = ?, seq = taken.change_seq FROM taken "
+                  "WHERE tasks.id = ? AND tasks.owner = ? RETURNING tasks.seq"_s,
+            { m_owner, id, m_owner, nullable(todo.index), completeDay(todo), body, id, m_owner });
+        if (!query.next())
+            return false;
+        const qint64 seq = query.value(0).toLongLong();
+        query.finish();
+        ChangeLog(m_db, m_owner).committed(seq);
+        return true;
+    }
+    Transaction transaction(m_db);
+    const qint64 seq = ChangeLog(m_db, m_owner).next();
+    if (m_db.change(u"UPDATE tasks SET idx = ?, complete_day = ?, body = ?, seq = ? WHERE id = ? AND owner = ?"_s,
+            { nullable(todo.index), completeDay(todo), body, seq, id, m_owner })
+        == 0)
+        return false; // rolled back with the number
+    transaction.commit();
+    return true;
 }
 
 bool TaskRepository::remove(qint64 id)
 {
-    return m_db.change(u"DELETE FROM tasks WHERE id = ? AND owner = ?"_s, { id, m_owner }) > 0;
+    Transaction transaction(m_db);
+    ChangeLog changes(m_db, m_owner);
+    const qint64 seq = changes.next();
+    if (m_db.change(u"DELETE FROM tasks WHERE id = ? AND owner = ?"_s, { id, m_owner }) == 0)
+        return false;
+    changes.deleted(ChangeLog::Kind::task, id, seq);
+    transaction.commit();
+    return true;
 }
 
 bool TaskRepository::exists(qint64 id)
@@ -86,8 +118,10 @@ bool TaskRepository::setIndices(const QList<QPair<qint64, int>> &indices)
 {
     Transaction transaction(m_db);
     m_db.lockAccount(m_owner); // two reorders of one account go one after the other
+    const qint64 seq = ChangeLog(m_db, m_owner).next();
     for (const auto &[id, index] : indices) {
-        if (m_db.change(u"UPDATE tasks SET idx = ? WHERE id = ? AND owner = ?"_s, { index, id, m_owner }) == 0)
+        if (m_db.change(u"UPDATE tasks SET idx = ?, seq = ? WHERE id = ? AND owner = ?"_s, { index, seq, id, m_owner })
+            == 0)
             return false; // rolled back
     }
     transaction.commit();
@@ -102,6 +136,16 @@ TodoList TaskRepository::openAndCompletedSince(int day)
 TodoList TaskRepository::completed()
 {
     return select(u"complete_day IS NOT NULL"_s, {});
+}
+
+TodoList TaskRepository::all()
+{
+    return select(u"1 = 1"_s, {});
+}
+
+TodoList TaskRepository::changedAfter(qint64 seq)
+{
+    return select(u"seq > ?"_s, { seq });
 }
 
 TodoList TaskRepository::select(const QString &condition, const QVariantList &values)

@@ -35,6 +35,9 @@ public:
     /// completion time was written with).
     TodoList openAndCompletedSince(int day);
     TodoList completed();
+    TodoList all();
+    /// Those written by the account's changes after seq.
+    TodoList changedAfter(qint64 seq);
 
     /// YYYYMMDD of a completion time's own date fields.
     static int dayOf(const Todo &todo);

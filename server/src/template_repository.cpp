@@ -1,5 +1,6 @@
 #include "template_repository.h"
 
+#include "change_log.h"
 #include "database.h"
 #include "json_reader.h"
 #include "log.h"
@@ -26,9 +27,21 @@ QString storedBody(const TodoTemplate &tmpl)
 
 QList<TodoTemplate> TemplateRepository::all()
 {
-    Rows query = m_db.run(u"SELECT id, idx, body FROM templates WHERE owner = ? "
-                          "ORDER BY COALESCE(idx, 0), id"_s,
-        { m_owner });
+    return select({}, {});
+}
+
+QList<TodoTemplate> TemplateRepository::changedAfter(qint64 seq)
+{
+    return select(u" AND seq > ?"_s, { seq });
+}
+
+QList<TodoTemplate> TemplateRepository::select(const QString &condition, const QVariantList &values)
+{
+    QVariantList bound { m_owner };
+    bound.append(values);
+    Rows query = m_db.run(
+        u"SELECT id, idx, body FROM templates WHERE owner = ?"_s + condition + u" ORDER BY COALESCE(idx, 0), id"_s,
+        bound);
     QList<TodoTemplate> templates;
     while (query.next()) {
         TodoTemplate tmpl;
@@ -62,8 +75,9 @@ std::optional<TodoTemplate> TemplateRepository::create(const TodoTemplate &tmpl,
         last.finish();
         created.index = max.isNull() ? 0 : int(std::min<qint64>(max.toLongLong() + 1, INT_MAX));
     }
-    Rows inserted = m_db.run(u"INSERT INTO templates (owner, idx, body) VALUES (?, ?, ?) RETURNING id"_s,
-        { m_owner, *created.index, storedBody(created) });
+    const qint64 seq = ChangeLog(m_db, m_owner).next();
+    Rows inserted = m_db.run(u"INSERT INTO templates (owner, idx, body, seq) VALUES (?, ?, ?, ?) RETURNING id"_s,
+        { m_owner, *created.index, storedBody(created), seq });
     if (!inserted.next())
         throw DatabaseError(u"Storing a template gave no id"_s);
     created.id = inserted.value(0).toLongLong();
@@ -75,23 +89,37 @@ std::optional<TodoTemplate> TemplateRepository::create(const TodoTemplate &tmpl,
 bool TemplateRepository::update(qint64 id, const TodoTemplate &tmpl)
 {
     const QVariant index = tmpl.index ? QVariant(*tmpl.index) : QVariant();
-    return m_db.change(u"UPDATE templates SET idx = COALESCE(?, idx), body = ? WHERE id = ? AND owner = ?"_s,
-               { index, storedBody(tmpl), id, m_owner })
-        > 0;
+    const QString body = storedBody(tmpl);
+    Transaction transaction(m_db);
+    const qint64 seq = ChangeLog(m_db, m_owner).next();
+    if (m_db.change(u"UPDATE templates SET idx = COALESCE(?, idx), body = ?, seq = ? WHERE id = ? AND owner = ?"_s,
+            { index, body, seq, id, m_owner })
+        == 0)
+        return false;
+    transaction.commit();
+    return true;
 }
 
 bool TemplateRepository::remove(qint64 id)
 {
-    return m_db.change(u"DELETE FROM templates WHERE id = ? AND owner = ?"_s, { id, m_owner }) > 0;
+    Transaction transaction(m_db);
+    ChangeLog changes(m_db, m_owner);
+    const qint64 seq = changes.next();
+    if (m_db.change(u"DELETE FROM templates WHERE id = ? AND owner = ?"_s, { id, m_owner }) == 0)
+        return false;
+    changes.deleted(ChangeLog::Kind::tmpl, id, seq);
+    transaction.commit();
+    return true;
 }
 
 bool TemplateRepository::reorder(const QList<qint64> &ids)
 {
     Transaction transaction(m_db);
     m_db.lockAccount(m_owner); // two reorders of one account go one after the other
+    const qint64 seq = ChangeLog(m_db, m_owner).next();
     for (qsizetype position = 0; position < ids.size(); ++position) {
-        if (m_db.change(u"UPDATE templates SET idx = ? WHERE id = ? AND owner = ?"_s,
-                { int(position), ids.at(position), m_owner })
+        if (m_db.change(u"UPDATE templates SET idx = ?, seq = ? WHERE id = ? AND owner = ?"_s,
+                { int(position), seq, ids.at(position), m_owner })
             == 0)
             return false;
     }

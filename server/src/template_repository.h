@@ -3,6 +3,7 @@
 #include "todo_template.h"
 
 #include <QList>
+#include <QVariantList>
 #include <optional>
 
 namespace quendra::server {
@@ -20,6 +21,8 @@ public:
 
     /// Ascending index (none counting as 0), then creation order.
     QList<TodoTemplate> all();
+    /// Those written by the account's changes after seq, in the same order.
+    QList<TodoTemplate> changedAfter(qint64 seq);
     /// Stores a new template; one without an index goes after the others. Nothing when the user
     /// already has most templates.
     std::optional<TodoTemplate> create(const TodoTemplate &tmpl, qint64 most);
@@ -31,6 +34,8 @@ public:
     bool reorder(const QList<qint64> &ids);
 
 private:
+    QList<TodoTemplate> select(const QString &condition, const QVariantList &values);
+
     Database &m_db;
     qint64 m_owner;
 };

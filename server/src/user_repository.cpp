@@ -1,5 +1,6 @@
 #include "user_repository.h"
 
+#include "change_log.h"
 #include "database.h"
 #include "json_reader.h"
 
@@ -75,38 +76,48 @@ std::optional<User> UserRepository::load(qint64 id)
 
 void UserRepository::setDescription(qint64 id, const QString &description)
 {
-    m_db.run(u"UPDATE users SET description = ? WHERE id = ?"_s, { description, id });
+    changeFields(id, u"description = ?"_s, { description });
 }
 
 void UserRepository::setFocus(qint64 id, qint64 taskId, const DateTime &now)
 {
-    m_db.run(u"UPDATE users SET focus_item_id = ?, last_focus_time = ? WHERE id = ?"_s,
-        { taskId, now.toIso8601String(), id });
+    changeFields(id, u"focus_item_id = ?, last_focus_time = ?"_s, { taskId, now.toIso8601String() });
 }
 
 void UserRepository::setTips(qint64 id, const QList<Tip> &tips)
 {
-    m_db.run(u"UPDATE users SET tips = ? WHERE id = ?"_s, { QString::fromUtf8(tipsToJson(tips)), id });
+    changeFields(id, u"tips = ?"_s, { QString::fromUtf8(tipsToJson(tips)) });
 }
 
+// One statement: concurrent changes of the balance, on any server, never lose each other; the
+// condition is checked against the balance as it is when the row is changed.
 std::optional<qint64> UserRepository::addPoints(qint64 id, qint64 amount)
 {
-    // One statement: concurrent changes of the balance, on any server, never lose each other; the
-    // condition is checked against the balance as it is when the row is changed.
-    Rows query = m_db.run(u"UPDATE users SET points = points + ? WHERE id = ? AND points <= ? RETURNING points"_s,
-        { amount, id, kMaxPoints - amount });
-    if (!query.next())
-        return std::nullopt;
-    return query.value(0).toLongLong();
+    return changeFields(id, u"points = points + ?"_s, { amount }, u" AND points <= ?"_s, { kMaxPoints - amount });
 }
 
 std::optional<qint64> UserRepository::deductPoints(qint64 id, qint64 amount)
 {
-    Rows query = m_db.run(u"UPDATE users SET points = points - ? WHERE id = ? AND points >= ? RETURNING points"_s,
-        { amount, id, amount });
+    return changeFields(id, u"points = points - ?"_s, { amount }, u" AND points >= ?"_s, { amount });
+}
+
+// One statement takes the account's next change number along with the fields; alone it is its
+// own transaction, committed once it is finished.
+std::optional<qint64> UserRepository::changeFields(qint64 id, const QString &assignments, QVariantList values,
+    const QString &condition, const QVariantList &conditionValues)
+{
+    values.append(id);
+    values.append(conditionValues);
+    Rows query = m_db.run(u"UPDATE users SET "_s + assignments + u", "_s + ChangeLog::userFieldsChanged()
+            + u" WHERE id = ?"_s + condition + u" RETURNING points, "_s + ChangeLog::returningSeq(m_db),
+        values);
     if (!query.next())
         return std::nullopt;
-    return query.value(0).toLongLong();
+    const qint64 points = query.value(0).toLongLong();
+    const qint64 seq = query.value(1).toLongLong();
+    query.finish();
+    ChangeLog(m_db, id).committed(seq);
+    return points;
 }
 
 } // namespace quendra::server

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 #include <optional>
 
 namespace quendra::server {
@@ -46,6 +47,9 @@ public:
     static constexpr qint64 kMaxPoints = (qint64(1) << 53) - 1;
 
 private:
+    std::optional<qint64> changeFields(qint64 id, const QString &assignments, QVariantList values,
+        const QString &condition = {}, const QVariantList &conditionValues = {});
+
     Database &m_db;
 };
 

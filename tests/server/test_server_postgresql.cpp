@@ -3,6 +3,7 @@
 // make them at once. Plus the parts of --db only PostgreSQL has: its URL forms, the password from
 // the environment (never shown), the schema version table, a database server that restarts.
 #include "api_client.h"
+#include "event_stream_client.h"
 #include "postgres_cluster.h"
 #include "server_process.h"
 
@@ -305,7 +306,7 @@ private Q_SLOTS:
         QString database;
         const QString url = freshDatabase(&database);
         QVERIFY(serverOn(url));
-        QCOMPARE(sql(database, u"SELECT version FROM schema_version"_s).toInt(), 3);
+        QCOMPARE(sql(database, u"SELECT version FROM schema_version"_s).toInt(), 4);
         QCOMPARE(sql(database, u"SELECT COUNT(*) FROM schema_version"_s).toInt(), 1);
         // The generated ids are 64-bit, as are points and times.
         QCOMPARE(sql(database,
@@ -340,7 +341,7 @@ private Q_SLOTS:
                 out += process->readAllStandardOutput();
             QVERIFY2(out.startsWith("listening on "), process->readAllStandardError().constData());
         }
-        QCOMPARE(sql(database, u"SELECT version FROM schema_version"_s).toInt(), 3);
+        QCOMPARE(sql(database, u"SELECT version FROM schema_version"_s).toInt(), 4);
         QCOMPARE(sql(database, u"SELECT COUNT(*) FROM schema_version"_s).toInt(), 1);
         for (const auto &process : processes) {
             process->terminate();
@@ -449,6 +450,44 @@ private Q_SLOTS:
         QCOMPARE(countStatus(answers, 200), 24);
         QCOMPARE(api.post(u"/Reward/points"_s, "1", token).body, QByteArray("25"));
         QVERIFY(!server->standardError().contains(m_cluster->password().toUtf8()));
+    }
+
+    // A change made through one server reaches the streams another holds, within a second; and
+    // still after the database server restarts (the listener connects again and catches up).
+    void changesReachTheStreamsOfEveryServer()
+    {
+        const QString url = freshDatabase();
+        const auto holding = serverOn(url);
+        const auto writing = serverOn(url);
+        QVERIFY(holding && writing);
+        ApiClient api(writing->host(), writing->port());
+        const QString token = api.signUp(u"两台"_s);
+        EventStreamClient stream(holding->host(), holding->port());
+        QCOMPARE(stream.open(token), 200);
+        QCOMPARE(stream.nextSeq(2000), 0);
+        for (qint64 expected = 1; expected <= 3; ++expected) {
+            QCOMPARE(api.post(u"/Reward/points"_s, "1", token).status, 200);
+            QCOMPARE(stream.nextSeq(1000), expected);
+        }
+
+        QString error;
+        QVERIFY2(m_cluster->restart(&error), qPrintable(error));
+        QCOMPARE(api.post(u"/Reward/points"_s, "1", token).status, 200);
+        // Heard live, or sent when the listener is back (which may first repeat the number the
+        // stream had): within its retry either way.
+        qint64 heard = stream.nextSeq(10'000);
+        if (heard == 3)
+            heard = stream.nextSeq(10'000);
+        QCOMPARE(heard, 4);
+        QCOMPARE(api.post(u"/Reward/points"_s, "1", token).status, 200);
+        QCOMPARE(stream.nextSeq(1000), 5);
+        QCOMPARE(api.get(u"/sync/changes?since=4"_s, token)
+                     .object()
+                     .value(u"user"_s)
+                     .toObject()
+                     .value(u"points"_s)
+                     .toInteger(),
+            5);
     }
 };
 

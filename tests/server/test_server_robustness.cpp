@@ -168,7 +168,7 @@ private Q_SLOTS:
             QCOMPARE(api.post(u"/FocusItem/list"_s, R"([{"name":"留下"}])", token).status, 200);
             QCOMPARE(server.stop(), 0);
         }
-        QCOMPARE(pragma(path, u"user_version"_s).toInt(), 3);
+        QCOMPARE(pragma(path, u"user_version"_s).toInt(), 4);
         QCOMPARE(pragma(path, u"journal_mode"_s).toString(), u"wal"_s);
         QCOMPARE(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 
@@ -244,7 +244,7 @@ private Q_SLOTS:
             3);
         QCOMPARE(server.stop(), 0);
 
-        QCOMPARE(pragma(path, u"user_version"_s).toInt(), 3);
+        QCOMPARE(pragma(path, u"user_version"_s).toInt(), 4);
         QVariant version;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"version"_s);
@@ -255,7 +255,7 @@ private Q_SLOTS:
             version = query.value(0);
         }
         QSqlDatabase::removeDatabase(u"version"_s);
-        QCOMPARE(version.toInt(), 3);
+        QCOMPARE(version.toInt(), 4);
     }
 
     void refusesADatabaseFromANewerBuild()
