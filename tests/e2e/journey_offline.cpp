@@ -3,11 +3,13 @@
 #include "controllers/todo_controller.h"
 #include "features/sync/sync_status.h"
 #include "journey.h"
+#include "platform/window_presence.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QQuickItem>
+#include <QQuickView>
 #include <QTest>
 #include <csignal>
 
@@ -231,7 +233,9 @@ private Q_SLOTS:
     {
         if (m_child)
             QSKIP("the parent's part");
-        // Another device deletes a task; here the user finishes it, then the backend says no.
+        // Another device deletes a task while this window is away; when it is back the backend is
+        // out of reach, so the user finishes the task before the app can hear of the deletion, and
+        // the backend says no.
         const QJsonObject held = j.snapshot(kUser, kPassword);
         qint64 laundry = 0;
         for (const QJsonValue &t : held.value(u"items"_s).toArray()) {
@@ -239,14 +243,22 @@ private Q_SLOTS:
                 laundry = t.toObject().value(u"id"_s).toInteger();
         }
         QVERIFY(laundry > 0);
-        QCOMPARE(j.api()->del(u"/FocusItem/%1"_s.arg(laundry), token()).status, 204);
         const qint64 before = held.value(u"user"_s).toObject().value(u"points"_s).toInteger();
 
         STEP(openTab(u"start"_s));
+        // As in the app: a hidden window holds no event stream.
+        WindowPresence::instance().attachToApplication();
+        j.window()->hide();
+        STEP(waitUntil([] { return !WindowPresence::instance().shown(); }, u"the window to be away"_s));
+        QCOMPARE(j.api()->del(u"/FocusItem/%1"_s.arg(laundry), token()).status, 204);
+        j.holdServer(true);
+        j.window()->show();
+        STEP(waitUntil([] { return WindowPresence::instance().shown(); }, u"the window to be back"_s));
         STEP(click(bubble(u"🧺"_s)));
         STEP(waitForScreen(u"todoView"_s));
         STEP(click(u"todoViewComplete"_s));
         STEP(waitForScreen(u"homeView"_s));
+        j.holdServer(false);
         STEP(waitUntil(
             [&] {
                 return j.textOf(u"noticeCard"_s).contains(u"它已在别处被删除"_s)
@@ -263,9 +275,9 @@ private Q_SLOTS:
         STEP(waitForItem(u"retryChange"_s));
         QTest::qWait(800); // the sheet settles for the picture
         j.shot(u"refused-change-sheet"_s);
-        // Only the finishing was taken back: the task shows open again, the payout stands.
-        QQuickItem *task = bubble(u"🧺"_s);
-        QVERIFY(task && !task->property("completed").toBool());
+        // Only the finishing was taken back: the task is gone as the other device left it, and the
+        // payout stands.
+        STEP(waitUntil([&] { return !bubble(u"🧺"_s); }, u"the deleted task to leave"_s));
         STEP(waitUntil(
             [&] {
                 return j.snapshot(kUser, kPassword).value(u"user"_s).toObject().value(u"points"_s).toInteger() > before;

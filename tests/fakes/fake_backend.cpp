@@ -17,11 +17,13 @@ struct FakeBackend::Private
         QByteArray body;
         int delayMs = 0;
         Fault fault = Fault::none;
+        bool stream = false;
     };
 
     QTcpServer server;
     QHash<QString, Answer> answers;
     QList<Request> requests;
+    QList<QPointer<QTcpSocket>> streams;
 
     static QString key(const QString &method, const QString &path) { return method + QLatin1Char(' ') + path; }
 
@@ -87,6 +89,14 @@ void FakeBackend::Private::read(QTcpSocket *socket)
 
 void FakeBackend::Private::answer(QTcpSocket *socket, const Answer &answer)
 {
+    if (answer.stream) {
+        socket->write("HTTP/1.1 200 Scripted\r\nContent-Type: text/event-stream\r\nCache-Control: no-cache\r\n"
+                      "Connection: close\r\n\r\n"
+            + answer.body);
+        socket->flush();
+        streams.append(socket);
+        return;
+    }
     QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + " Scripted\r\n";
     if (!answer.body.isEmpty())
         head += "Content-Type: application/json\r\n";
@@ -116,6 +126,40 @@ void FakeBackend::respond(
     const QString &method, const QString &path, int status, const QByteArray &body, int delayMs, Fault fault)
 {
     d->answers.insert(Private::key(method, path), { status, body, delayMs, fault });
+}
+
+void FakeBackend::respondWithStream(const QString &method, const QString &path, const QByteArray &first)
+{
+    Private::Answer answer { 200, first };
+    answer.stream = true;
+    d->answers.insert(Private::key(method, path), answer);
+}
+
+void FakeBackend::pushToStreams(const QByteArray &bytes)
+{
+    for (const QPointer<QTcpSocket> &socket : std::as_const(d->streams)) {
+        if (socket && socket->state() == QAbstractSocket::ConnectedState) {
+            socket->write(bytes);
+            socket->flush();
+        }
+    }
+}
+
+void FakeBackend::closeStreams()
+{
+    const QList<QPointer<QTcpSocket>> streams = std::exchange(d->streams, {});
+    for (const QPointer<QTcpSocket> &socket : streams) {
+        if (socket)
+            socket->disconnectFromHost();
+    }
+}
+
+int FakeBackend::openStreams() const
+{
+    int open = 0;
+    for (const QPointer<QTcpSocket> &socket : std::as_const(d->streams))
+        open += socket && socket->state() == QAbstractSocket::ConnectedState ? 1 : 0;
+    return open;
 }
 
 QList<FakeBackend::Request> FakeBackend::requests() const

@@ -45,6 +45,15 @@ public:
     void respond(const QString &method, const QString &path, int status, const QByteArray &body = {}, int delayMs = 0,
         Fault fault = Fault::none);
 
+    /// Answers every later method+path request with status 200 and a text/event-stream head
+    /// followed by first, and holds the connection open: pushToStreams() writes to it.
+    void respondWithStream(const QString &method, const QString &path, const QByteArray &first = {});
+    /// Writes bytes to every stream held open.
+    void pushToStreams(const QByteArray &bytes);
+    /// Ends every stream held open (as a restarted server would).
+    void closeStreams();
+    int openStreams() const;
+
     QList<Request> requests() const;
     /// The last request, or an empty one when none arrived.
     Request last() const;

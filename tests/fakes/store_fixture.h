@@ -96,4 +96,12 @@ inline QByteArray snapshotJson(const QByteArray &items = "[]", qint64 focusItemI
         + R"(,"rewardPools":)" + pools + R"(,"time":"2024-05-01T01:00:00"})";
 }
 
+/// The change feed's answer with the whole account: the snapshot document with its number.
+inline QByteArray fullChangesJson(qint64 seq, const QByteArray &items = "[]")
+{
+    const QByteArray snapshot = snapshotJson(items);
+    return R"({"seq":)" + QByteArray::number(seq) + R"(,"full":true,)" + snapshot.mid(1, snapshot.size() - 2)
+        + R"(,"deletedItemIds":[],"deletedRewardItemIds":[],"deletedTemplateIds":[]})";
+}
+
 } // namespace quendra::test

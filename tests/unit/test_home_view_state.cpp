@@ -278,10 +278,12 @@ private Q_SLOTS:
         QFETCH(bool, refresh);
         StoreFixture f;
         fullscreenTips();
-        f.backend.respond(u"GET"_s, u"/FocusItem/getmydataV2"_s, 200, snapshotJson());
+        f.backend.respond(u"GET"_s, u"/sync/changes"_s, 200, fullChangesJson(3));
         auto state = openHome(refresh);
         QTest::qWait(100);
         QCOMPARE(f.backend.requests().size(), refresh ? 1 : 0);
+        if (refresh)
+            QCOMPARE(f.backend.requests().first().path, u"/sync/changes"_s);
     }
 
     void startTasksAreTheStatusZeroTasksWithTheirEmoji()

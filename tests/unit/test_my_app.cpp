@@ -19,7 +19,8 @@ using namespace quendra;
 using namespace quendra::test;
 
 namespace {
-const QString kFetchLine = u"fetchAllTodos took"_s;
+// Start, resume and sign-in bring the account up to date this way.
+const QString kFetchLine = u"catchUp took"_s;
 
 /// The preferences as a run of owner's left them, with accountName signed in last.
 void cacheAccount(FakePreferences &prefs, const QString &owner, const QString &accountName)

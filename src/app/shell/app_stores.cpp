@@ -13,6 +13,8 @@
 #include "net/backend_client.h"
 #include "platform/path_provider_service.h"
 #include "platform/platform_registry.h"
+#include "platform/window_presence.h"
+#include "sync/change_feed.h"
 #include "sync/change_journal.h"
 #include "sync/change_outbox.h"
 #include "sync/change_sender.h"
@@ -32,6 +34,14 @@ ChangeJournal *openJournal(const QString &path, QObject *parent)
     auto *journal = new ChangeJournal(parent);
     journal->open(path.isEmpty() ? u":memory:"_s : path);
     return journal;
+}
+
+QCoro::Task<bool> catchUpWith(QPointer<SnapshotSync> sync)
+{
+    if (!sync)
+        co_return false;
+    auto fetching = sync->fetchChanges();
+    co_return (co_await fetching) == SnapshotSync::ChangesOutcome::applied;
 }
 
 } // namespace
@@ -62,6 +72,8 @@ AppStores::AppStores(QObject *parent, const QString &journalPath)
     , sync(new SnapshotSync(auth, rewards, templates, outbox, this))
     , celebrations(new CelebrationDirector(this))
     , decompositions(new DecompositionRunner(todos, this))
+    , feed(new ChangeFeed([sync = QPointer<SnapshotSync>(sync)] { return sync ? sync->serverSeq() : 0; },
+          [sync = QPointer<SnapshotSync>(sync)] { return catchUpWith(sync); }, this))
 {
     auto &client = BackendClient::instance();
     client.setTokenSource([auth = QPointer<AuthController>(auth)] { return auth ? auth->token() : QString(); });
@@ -95,7 +107,21 @@ AppStores::AppStores(QObject *parent, const QString &journalPath)
     });
     followAccount();
 
+    // The feed follows the account whose token is in force, in the session it is in (the
+    // connections above have moved both on by now).
+    const auto followFeed = [this] { feed->setAccount(auth->isLoggedIn() ? outbox->account() : QString()); };
+    connect(auth, &AuthController::tokenChanged, this, followFeed);
+    connect(auth, &AuthController::isLoggedInChanged, this, followFeed);
+    connect(auth, &AuthController::accountNameChanged, this, followFeed);
+    connect(&WindowPresence::instance(), &WindowPresence::shownChanged, feed,
+        [this] { feed->setShown(WindowPresence::instance().shown()); });
+    feed->setShown(WindowPresence::instance().shown());
+    followFeed();
+    connect(sync, &SnapshotSync::changesMissingFound, feed, &ChangeFeed::markMissing);
+    connect(feed, &ChangeFeed::missing, sync, &SnapshotSync::markChangesMissing);
+
     noticeSnapshotFailures(*sync);
+    leaveTasksDeletedElsewhere(*sync);
     auth->setOutbox(outbox);
     todos->setRewardStore(rewards);
     todos->setSnapshotSync(sync);

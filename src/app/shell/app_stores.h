@@ -6,6 +6,7 @@ namespace quendra {
 
 class AuthController;
 class CelebrationDirector;
+class ChangeFeed;
 class ChangeJournal;
 class ChangeOutbox;
 class DecompositionRunner;
@@ -39,6 +40,9 @@ public:
     CelebrationDirector *const celebrations;
     /// Task break-downs, which outlive the screen that starts them.
     DecompositionRunner *const decompositions;
+    /// Keeps the shown account current while the window shows (held from the application's start
+    /// on).
+    ChangeFeed *const feed;
 
     /// Empties the stores without forgetting the account's cache or journal: the account is no
     /// longer the one in force (its token is gone), and someone else may sign in next.

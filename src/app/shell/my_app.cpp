@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/platform_registry.h"
 #include "platform/window_manager_service.h"
+#include "sync/change_feed.h"
 
 #include <QJSEngine>
 
@@ -77,6 +78,8 @@ void MyApp::start()
 {
     connect(&AppLifecycle::instance(), &AppLifecycle::stateChanged, this, &MyApp::didChangeAppLifecycleState);
     m_lastResume = Clock::instance().now();
+    if (m_stores)
+        m_stores->feed->start();
     // Only the cache of the account the stored token belongs to.
     m_showingCachedAccount = !m_auth->storedTokenRead() && SnapshotSync::hasCachedAccount()
         && !m_auth->accountName().isEmpty() && SnapshotSync::cachedAccountName() == m_auth->accountName();
@@ -97,7 +100,7 @@ void MyApp::didChangeAppLifecycleState(AppLifecycle::State state)
 
 QCoro::Task<> MyApp::refreshData()
 {
-    co_await m_todos->fetchAllTodos();
+    co_await m_todos->catchUp();
 }
 
 bool MyApp::showHome() const
@@ -133,7 +136,7 @@ QCoro::Task<> MyApp::loadSnapshots()
     }
     if (m_todos && m_auth && m_auth->isLoggedIn() && !m_freshRequested) {
         m_freshRequested = true;
-        m_todos->fetchAllTodos();
+        m_todos->catchUp();
     }
 }
 

@@ -16,6 +16,7 @@
 #include "sync/change_sender.h"
 #include "todo_template_controller.h"
 
+#include <QCoroSignal>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -31,6 +32,8 @@ const auto kCacheOwnerKey = u"todo_data_owner"_s;
 // Beside the snapshot in the cache: the newest confirmed change it holds, and whose it is.
 const auto kCacheSeqField = "journalSeq"_L1;
 const auto kCacheAccountField = "journalAccount"_L1;
+// The backend's sequence number of the account the snapshot holds (the same account's only).
+const auto kCacheServerSeqField = "serverSeq"_L1;
 
 PreferencesService *preferences()
 {
@@ -107,34 +110,158 @@ QCoro::Task<> SnapshotSync::fetchAllTodos()
             auto pausing = sender->pause();
             co_await pausing;
         }
+        const quint64 ticket = self ? ++m_fetchTicket : 0;
         std::optional<MyDataResponse> data = co_await getMyData();
-        qint64 confirmedSeq = 0;
-        if (self && m_outbox && m_outbox->journal()) {
-            for (const JournalEntry &e : m_outbox->journal()->entries(_account())) {
-                if (e.state == JournalEntry::State::confirmed)
-                    confirmedSeq = std::max(confirmedSeq, e.seq);
-            }
-        }
+        const qint64 confirmedSeq = self ? _confirmedSeq() : 0;
         resume();
         if (!client.isCurrent(session)) {
             // Sent for an account that is gone: nothing of it may reach the cache or a store.
         } else if (!data) {
             if (self)
                 Q_EMIT fetchFailed();
-        } else if (self) {
+        } else if (self && ticket > m_appliedTicket) {
+            m_appliedTicket = ticket;
             if (m_auth && data->user)
                 m_auth->adoptAccountName(data->user->name);
+            // Its sequence number is not known: the one held stays, which is no newer than it.
             m_base = std::move(*data);
             m_baseSeq = std::max(m_baseSeq, confirmedSeq);
             co_await _saveBase();
             if (self && client.isCurrent(session))
-                _rebuild();
+                _showServerState();
         }
     } catch (const std::exception &error) {
         resume();
         logLine(u"Error fetching todos: "_s + QString::fromUtf8(error.what()));
     }
     logLine(u"fetchAllTodos took %1ms"_s.arg(Clock::instance().monotonicMs() - started));
+}
+
+QCoro::Task<SnapshotSync::ChangesOutcome> SnapshotSync::fetchChanges()
+{
+    if (changesMissing())
+        co_return ChangesOutcome::missing;
+    if (m_changesRunning) {
+        // The start's catch-up and the stream's first event come together: one call serves both.
+        const int outcome = co_await qCoro(this, &SnapshotSync::_changesSettled);
+        co_return ChangesOutcome(outcome);
+    }
+    QPointer<SnapshotSync> self(this);
+    m_changesRunning = true;
+    auto fetching = _fetchChanges();
+    const ChangesOutcome outcome = co_await fetching;
+    if (self) {
+        m_changesRunning = false;
+        Q_EMIT _changesSettled(int(outcome));
+    }
+    co_return outcome;
+}
+
+QCoro::Task<SnapshotSync::ChangesOutcome> SnapshotSync::_fetchChanges()
+{
+    QPointer<SnapshotSync> self(this);
+    auto &client = BackendClient::instance();
+    const quint64 session = client.session();
+    const QString account = _account();
+    const QPointer<ChangeSender> sender = m_outbox ? m_outbox->sender() : nullptr;
+    // As for a snapshot: the answer shows exactly the changes the backend had.
+    if (sender) {
+        auto pausing = sender->pause();
+        co_await pausing;
+    }
+    if (!self) {
+        if (sender)
+            sender->resume();
+        co_return ChangesOutcome::dropped;
+    }
+    const quint64 ticket = ++m_fetchTicket;
+    // Without a state to bring up to date the whole account is asked for.
+    const qint64 since = m_base ? m_serverSeq : 0;
+    const QString today = Clock::instance().now().date().toString(u"yyyyMMdd"_s);
+    auto request = client.call(api::getChanges, { .query = u"since=%1&TodayStr=%2"_s.arg(since).arg(today) });
+    BackendResult<AccountChanges> result = co_await request;
+    const qint64 confirmedSeq = self ? _confirmedSeq() : 0;
+    if (sender)
+        sender->resume();
+    if (!self || !client.isCurrent(session) || _account() != account)
+        co_return ChangesOutcome::dropped;
+    if (!result) {
+        if (result.error && result.error->kind() == BackendError::Kind::refused && result.error->status() == 404) {
+            markChangesMissing();
+            co_return ChangesOutcome::missing;
+        }
+        co_return ChangesOutcome::failed;
+    }
+    if (ticket < m_appliedTicket)
+        co_return ChangesOutcome::applied; // a newer answer is in already
+    const AccountChanges &changes = *result;
+    if (!changes.full && !m_base)
+        co_return ChangesOutcome::failed; // nothing to bring up to date any more
+    m_appliedTicket = ticket;
+    if (changes.full) {
+        if (m_auth && changes.user)
+            m_auth->adoptAccountName(changes.user->name);
+        m_base = changes.toSnapshot();
+    } else {
+        changes.applyTo(*m_base);
+    }
+    m_serverSeq = changes.seq;
+    m_baseSeq = std::max(m_baseSeq, confirmedSeq);
+    const QList<qint64> deleted = changes.deletedItemIds;
+    co_await _saveBase();
+    if (!self || !client.isCurrent(session))
+        co_return ChangesOutcome::dropped;
+    _showServerState(deleted);
+    co_return ChangesOutcome::applied;
+}
+
+QCoro::Task<> SnapshotSync::catchUp()
+{
+    const qint64 started = Clock::instance().monotonicMs();
+    QPointer<SnapshotSync> self(this);
+    // Without a sequence number held the feed answers with the whole account and its number, so
+    // the snapshot route is needed only by a backend without the feed.
+    bool snapshot = changesMissing();
+    if (!snapshot) {
+        auto fetching = fetchChanges();
+        const ChangesOutcome outcome = co_await fetching;
+        if (!self)
+            co_return;
+        if (outcome == ChangesOutcome::failed)
+            Q_EMIT fetchFailed();
+        snapshot = outcome == ChangesOutcome::missing;
+    }
+    if (snapshot) {
+        auto fetching = fetchAllTodos();
+        co_await fetching;
+    }
+    logLine(u"catchUp took %1ms"_s.arg(Clock::instance().monotonicMs() - started));
+}
+
+void SnapshotSync::markChangesMissing()
+{
+    if (changesMissing())
+        return;
+    m_changesMissingSession = BackendClient::instance().session();
+    logLine(u"The backend has no change feed; the account is kept current by whole snapshots"_s);
+    Q_EMIT changesMissingFound();
+}
+
+bool SnapshotSync::changesMissing() const
+{
+    return m_changesMissingSession == BackendClient::instance().session();
+}
+
+qint64 SnapshotSync::_confirmedSeq() const
+{
+    qint64 confirmed = 0;
+    if (m_outbox && m_outbox->journal()) {
+        for (const JournalEntry &e : m_outbox->journal()->entries(_account())) {
+            if (e.state == JournalEntry::State::confirmed)
+                confirmed = std::max(confirmed, e.seq);
+        }
+    }
+    return confirmed;
 }
 
 QCoro::Task<std::optional<MyDataResponse>> SnapshotSync::getMyData()
@@ -171,6 +298,9 @@ QCoro::Task<> SnapshotSync::fetchLocal()
     const bool sameJournal = doc && doc->value(kCacheAccountField).toString() == _account();
     m_base = std::move(*data);
     m_baseSeq = sameJournal ? qint64(doc->value(kCacheSeqField).toDouble()) : 0;
+    // A sequence number is the backend's count for one account: another's (or another backend's)
+    // would skip changes.
+    m_serverSeq = sameJournal ? qint64(doc->value(kCacheServerSeqField).toDouble()) : 0;
     // Changes confirmed after the copy was written are in the server's state already.
     if (m_outbox && m_outbox->journal()) {
         const QString acct = _account();
@@ -218,7 +348,29 @@ MyDataResponse SnapshotSync::_shown() const
 
 void SnapshotSync::_rebuild()
 {
-    apply(_shown());
+    const MyDataResponse state = _shown();
+    m_shownTasks.clear();
+    m_shownTasks.reserve(state.items.size());
+    for (const TodoPtr &todo : state.items) {
+        if (todo && todo->id)
+            m_shownTasks.insert(*todo->id, !todo->isCompleted());
+    }
+    apply(state);
+}
+
+void SnapshotSync::_showServerState(const QList<qint64> &deleted)
+{
+    const QHash<qint64, bool> before = m_shownTasks;
+    _rebuild();
+    QList<qint64> gone;
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        // An open task that left, or one the backend says it deleted; a task completed on an
+        // earlier day only falls out of what a snapshot holds.
+        if (!m_shownTasks.contains(it.key()) && (it.value() || deleted.contains(it.key())))
+            gone.append(it.key());
+    }
+    if (!gone.isEmpty())
+        Q_EMIT tasksDeletedElsewhere(gone);
 }
 
 void SnapshotSync::_onLanded(const JournalEntry &entry, const QByteArray &answer)
@@ -237,9 +389,14 @@ void SnapshotSync::_onLanded(const JournalEntry &entry, const QByteArray &answer
         const qint64 server = resolve(local);
         if (server == local)
             continue;
-        if (entry.op == JournalOp::createTodos)
+        if (entry.op == JournalOp::createTodos) {
+            if (const auto shown = m_shownTasks.constFind(local); shown != m_shownTasks.cend()) {
+                const bool open = *shown;
+                m_shownTasks.erase(shown);
+                m_shownTasks.insert(server, open);
+            }
             Q_EMIT taskIdAssigned(local, server);
-        else if (entry.op == JournalOp::createRewardItem && m_rewards)
+        } else if (entry.op == JournalOp::createRewardItem && m_rewards)
             m_rewards->rewardItemsModel()->remapId(local, server);
         else if (entry.op == JournalOp::addTemplate && m_templates)
             m_templates->templatesModel()->remapId(local, server);
@@ -339,6 +496,8 @@ void SnapshotSync::forgetState()
 {
     m_base.reset();
     m_baseSeq = 0;
+    m_serverSeq = 0;
+    m_shownTasks.clear();
     m_saveTimer->stop();
 }
 
@@ -374,6 +533,7 @@ QCoro::Task<> SnapshotSync::_saveToLocalStorage(const MyDataResponse &data)
     tail.beginObject()
         .field(QString(kCacheSeqField), m_baseSeq)
         .field(QString(kCacheAccountField), _account())
+        .field(QString(kCacheServerSeqField), m_serverSeq)
         .endObject();
     json += ',' + tail.text().mid(1);
     if (data.user && prefs->getString(kCacheOwnerKey) != data.user->name)

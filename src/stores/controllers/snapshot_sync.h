@@ -1,10 +1,12 @@
 #pragma once
 
+#include "account_changes.h"
 #include "my_data_response.h"
 #include "sync/change_outbox.h"
 #include "sync/journal_entry.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <optional>
@@ -33,8 +35,31 @@ public:
     SnapshotSync(AuthController *auth, RewardController *rewards, TodoTemplateController *templates,
         ChangeOutbox *outbox, QObject *parent = nullptr);
 
+    /// How a catch-up by difference ended.
+    enum class ChangesOutcome {
+        applied,
+        /// The backend has no change feed (404): snapshots only, for the rest of the session.
+        missing,
+        /// No answer came, or one that was refused or unreadable.
+        failed,
+        /// The session or account it was asked for ended meanwhile.
+        dropped,
+    };
+
     /// Fetches a fresh snapshot, saves it and applies it; fetchFailed when none came.
     QCoro::Task<> fetchAllTodos();
+    /// Asks the backend what changed after the sequence number held and takes it as the server's
+    /// state (a full answer replaces it), through the same path as a snapshot.
+    QCoro::Task<ChangesOutcome> fetchChanges();
+    /// Start, sign-in and resume: through the feed (by difference while a sequence number is
+    /// held, the whole account with its number otherwise); the snapshot route when the backend
+    /// has no feed. fetchFailed when nothing came.
+    QCoro::Task<> catchUp();
+    /// The account's sequence number the server's state is known to hold (0: unknown).
+    qint64 serverSeq() const { return m_serverSeq; }
+    /// This session's backend has no change feed.
+    void markChangesMissing();
+    bool changesMissing() const;
     /// The snapshot of the current local day, or nothing on failure (logged).
     QCoro::Task<std::optional<MyDataResponse>> getMyData();
     /// Applies the cached snapshot, if there is one and it is the signed-in account's (a cache
@@ -68,6 +93,12 @@ Q_SIGNALS:
     void balanceSettled(qint64 points);
     /// No fresh snapshot came for the session still current (the network failed).
     void fetchFailed();
+    /// Tasks that showed left the server's state: they were deleted on another device.
+    void tasksDeletedElsewhere(const QList<qint64> &ids);
+    /// This session's backend was found to have no change feed.
+    void changesMissingFound();
+    /// The changes call under way ended so (a ChangesOutcome).
+    void _changesSettled(int outcome);
 
 private:
     QCoro::Task<> _saveToLocalStorage(const MyDataResponse &data);
@@ -75,6 +106,12 @@ private:
     /// The server's state with the waiting changes replayed on top.
     MyDataResponse _shown() const;
     void _rebuild();
+    /// Shows the server's state just taken, telling of the tasks that left it. deleted: the ids
+    /// the backend said it deleted.
+    void _showServerState(const QList<qint64> &deleted = {});
+    QCoro::Task<ChangesOutcome> _fetchChanges();
+    /// The newest of the account's changes the backend has confirmed.
+    qint64 _confirmedSeq() const;
     void _onLanded(const JournalEntry &entry, const QByteArray &answer);
     void _saveSoon();
     QCoro::Task<> _saveBase();
@@ -87,6 +124,17 @@ private:
     std::optional<MyDataResponse> m_base;
     /// The newest confirmed change the server's state holds.
     qint64 m_baseSeq = 0;
+    /// The account's sequence number on the backend the server's state holds (0: unknown).
+    qint64 m_serverSeq = 0;
+    /// Answers are taken in the order they were asked for: a slow older one never overwrites a
+    /// newer one.
+    quint64 m_fetchTicket = 0;
+    quint64 m_appliedTicket = 0;
+    std::optional<quint64> m_changesMissingSession;
+    /// A changes call is under way: another asked meanwhile shares its answer.
+    bool m_changesRunning = false;
+    /// The tasks on show, by id: whether each is still open.
+    QHash<qint64, bool> m_shownTasks;
     Timer *m_saveTimer;
 };
 

@@ -130,6 +130,12 @@ QCoro::Task<> TodoController::fetchAllTodos()
         co_await m_sync->fetchAllTodos();
 }
 
+QCoro::Task<> TodoController::catchUp()
+{
+    if (m_sync)
+        co_await m_sync->catchUp();
+}
+
 QCoro::Task<std::optional<MyDataResponse>> TodoController::getMyData()
 {
     if (!m_sync)

@@ -88,6 +88,9 @@ public:
 
     // The account snapshot (carried out by SnapshotSync)
     QCoro::Task<> fetchAllTodos();
+    /// Start, sign-in and resume: only what changed since the cached state when the backend can
+    /// tell, else the whole account.
+    QCoro::Task<> catchUp();
     QCoro::Task<std::optional<MyDataResponse>> getMyData();
     QCoro::Task<> fetchLocal();
     /// Applies a snapshot to every store, in the fixed order, as the server's state (the changes

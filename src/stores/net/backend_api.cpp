@@ -24,6 +24,11 @@ MyDataResponse decodeSnapshot(const BackendClient::Response &response)
     return MyDataResponse::read(json::asObject(response.json(), u"snapshot"));
 }
 
+AccountChanges decodeChanges(const BackendClient::Response &response)
+{
+    return AccountChanges::read(json::asObject(response.json(), u"changes"));
+}
+
 TodoList decodeTodos(const BackendClient::Response &response)
 {
     return json::listFrom(response.json(), &Todo::fromJson);

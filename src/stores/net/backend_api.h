@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account_changes.h"
 #include "backend_client.h"
 #include "my_data_response.h"
 #include "reward_item.h"
@@ -28,6 +29,7 @@ struct Done
 QString decodeToken(const BackendClient::Response &response);
 User decodeUser(const BackendClient::Response &response);
 MyDataResponse decodeSnapshot(const BackendClient::Response &response);
+AccountChanges decodeChanges(const BackendClient::Response &response);
 TodoList decodeTodos(const BackendClient::Response &response);
 qint64 decodeBalance(const BackendClient::Response &response);
 RewardItem decodeRewardItem(const BackendClient::Response &response);
@@ -68,6 +70,14 @@ inline const Endpoint<Done> updateIndex { { Method::put, u"/FocusItem/updateinde
 inline const Endpoint<Done> setFocus { { Method::post, u"/FocusItem/setfocus", 200, u"Failed to set focus todo",
                                            u"Error setting focus todo: " },
     &decodeNothing };
+
+// The change feed. A backend without it answers 404, which is not logged: the app then keeps to
+// snapshots.
+inline const Endpoint<AccountChanges> getChanges {
+    { Method::get, u"/sync/changes", 200, {}, u"Error fetching changes: " }, &decodeChanges
+};
+/// Kept open: read as it arrives, not through call().
+inline const EndpointInfo syncEvents { Method::get, u"/sync/events", 200 };
 
 // Reward and tip store.
 inline const Endpoint<qint64> addPoints {

@@ -75,7 +75,7 @@ QCoro::Task<BackendResult<BackendClient::Response>> BackendClient::callRaw(const
     co_return result;
 }
 
-QCoro::Task<BackendClient::Response> BackendClient::exchange(const EndpointInfo &endpoint, Call args)
+QCoro::Task<QNetworkRequest> BackendClient::prepare(const EndpointInfo &endpoint, Call args)
 {
     const quint64 session = m_session;
     // The window opens while the bundled server starts; its address is known once it is up. A
@@ -109,6 +109,15 @@ QCoro::Task<BackendClient::Response> BackendClient::exchange(const EndpointInfo 
         request.setRawHeader("Idempotency-Key", args.idempotencyKey);
     // A backend that accepts and then says nothing must not keep a screen busy for ever.
     request.setTransferTimeout(m_transferTimeoutMs);
+    co_return request;
+}
+
+QCoro::Task<BackendClient::Response> BackendClient::exchange(const EndpointInfo &endpoint, Call args)
+{
+    const quint64 session = m_session;
+    const std::optional<QByteArray> body = args.body;
+    auto preparing = prepare(endpoint, std::move(args));
+    const QNetworkRequest request = co_await preparing;
 
     QNetworkAccessManager &nam = *network();
     QNetworkReply *raw = nullptr;
@@ -117,10 +126,10 @@ QCoro::Task<BackendClient::Response> BackendClient::exchange(const EndpointInfo 
         raw = nam.get(request);
         break;
     case Method::post:
-        raw = nam.post(request, args.body.value_or(QByteArray()));
+        raw = nam.post(request, body.value_or(QByteArray()));
         break;
     case Method::put:
-        raw = nam.put(request, args.body.value_or(QByteArray()));
+        raw = nam.put(request, body.value_or(QByteArray()));
         break;
     case Method::del:
         raw = nam.deleteResource(request);

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QCoroTask>
 #include <QJsonValue>
+#include <QNetworkRequest>
 #include <QString>
 #include <QStringView>
 #include <functional>
@@ -120,6 +121,11 @@ public:
 
     /// Told whenever the backend answered anything at all (it is reachable again).
     void setAnswerListener(std::function<void()> listener) { m_answered = std::move(listener); }
+
+    /// The request call() would send, built once the backend is up and the token is known, for
+    /// callers that read the reply themselves (a stream). Throws BackendError when the session
+    /// ended meanwhile or no backend is configured.
+    QCoro::Task<QNetworkRequest> prepare(const EndpointInfo &endpoint, Call args = {});
 
 private:
     /// Sends and checks the status; throws BackendError on any failure.

@@ -71,7 +71,7 @@ QCoro::Task<> MenuViewState::_open(QString view, QString title)
     auto shown = Navigator::instance().pushAndWait(view);
     co_await shown;
     if (store)
-        store->fetchAllTodos();
+        store->catchUp();
 }
 
 } // namespace quendra

@@ -55,7 +55,7 @@ void HomeViewState::start()
     m_started = true;
 
     if (m_refreshOnOpen && m_todos)
-        m_todos->fetchAllTodos();
+        m_todos->catchUp();
     connect(&AppLifecycle::instance(), &AppLifecycle::stateChanged, this, &HomeViewState::didChangeAppLifecycleState);
     _createTabController(m_todos ? m_todos->currentTabIndex() : 0,
         m_todos ? m_todos->homeMinimalMode() : AppSettings::instance().minimalMode());

@@ -11,5 +11,7 @@ class SnapshotSync;
 void noticeServerFailures(EmbeddedBackend &backend);
 /// No fresh snapshot came.
 void noticeSnapshotFailures(SnapshotSync &sync);
+/// A task deleted on another device: its detail or focus screen on top leaves, with a notice.
+void leaveTasksDeletedElsewhere(SnapshotSync &sync);
 
 } // namespace quendra

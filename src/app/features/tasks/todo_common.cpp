@@ -112,7 +112,7 @@ QCoro::Task<> openTemplatesAndRefresh(QPointer<TodoController> store)
 {
     co_await Navigator::instance().pushAndWait(u"TodoTemplateView"_s);
     if (store)
-        store->fetchAllTodos();
+        store->catchUp();
 }
 
 } // namespace quendra
