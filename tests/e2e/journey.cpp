@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QPointer>
+#include <QProcess>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -144,7 +145,7 @@ bool Journey::launch()
     registerServices();
     QCoro::waitFor(AppSettings::instance().init());
     InstallationSettings settings;
-    const QString backend = m_backendUrl.isEmpty() ? m_server.url() : m_backendUrl;
+    const QString backend = backendUrl();
     settings.backendUrl = backend;
     settings.minimaxUrl = m_ai.url(u"/minimax"_s);
     settings.minimaxKey = u"mm-key"_s;
@@ -231,6 +232,26 @@ QString Journey::screen() const
         return shown ? shown->objectName() : QString();
     }
     return top->objectName();
+}
+
+QString Journey::backendUrl() const
+{
+    return m_backendUrl.isEmpty() ? m_server.url() : m_backendUrl;
+}
+
+QQuickItem *Journey::bubble(const QString &emoji) const
+{
+    for (QQuickItem *b : findAll(u"taskBubble"_s)) {
+        if (b->property("emoji").toString() == emoji)
+            return b;
+    }
+    return nullptr;
+}
+
+QString Journey::noticeMessage() const
+{
+    QQuickItem *card = find(u"noticeCard"_s);
+    return card ? card->property("message").toString() : QString();
 }
 
 QQuickItem *Journey::find(const QString &name) const
@@ -491,6 +512,68 @@ void Journey::shot(const QString &step)
         return;
     const QString file = m_output.filePath(u"%1-%2.png"_s.arg(++m_shots, 2, 10, QChar(u'0')).arg(step));
     m_view->grabWindow().save(file);
+}
+
+QJsonObject taskRecord(const QString &name, const QStringList &steps)
+{
+    QJsonArray subtasks;
+    for (const QString &step : steps)
+        subtasks.append(QJsonObject { { u"content"_s, step }, { u"isComplete"_s, false } });
+    return QJsonObject { { u"name"_s, name }, { u"id"_s, QJsonValue::Null }, { u"status"_s, 0 }, { u"level"_s, 2 },
+        { u"subtasks"_s, subtasks } };
+}
+
+ChildJourney::ChildJourney(const Journey &parent, const char *phase, const QString &testFunction)
+    : m_process(std::make_unique<QProcess>())
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kPhase), QString::fromLatin1(phase));
+    env.insert(u"QUENDRA_JOURNEY_DATA"_s, parent.dataDir());
+    env.insert(u"QUENDRA_JOURNEY_KEYRING"_s, parent.keyringService());
+    env.insert(u"QUENDRA_JOURNEY_BACKEND"_s, parent.backendUrl());
+    m_process->setProcessEnvironment(env);
+    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process->start(QCoreApplication::applicationFilePath(), { testFunction });
+}
+
+ChildJourney::~ChildJourney()
+{
+    if (m_process->state() != QProcess::NotRunning) {
+        m_process->kill();
+        m_process->waitForFinished();
+    }
+}
+
+void ChildJourney::adoptParentsMachine(Journey &j, int machine, const QString &keyringService)
+{
+    j.adopt(qEnvironmentVariable("QUENDRA_JOURNEY_DATA"),
+        keyringService.isEmpty() ? u"quendra-e2e-"_s + QString::number(QCoreApplication::applicationPid())
+                                 : keyringService,
+        qEnvironmentVariable("QUENDRA_JOURNEY_BACKEND"), machine);
+}
+
+bool ChildJourney::started() const
+{
+    return m_process->waitForStarted();
+}
+
+std::optional<QByteArray> ChildJourney::waitForLine(const QByteArray &prefix, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (true) {
+        QList<QByteArray> lines = m_output.split('\n');
+        lines.removeLast(); // not ended yet
+        for (const QByteArray &line : std::as_const(lines)) {
+            if (line.startsWith(prefix))
+                return line.mid(prefix.size());
+        }
+        if (deadline.hasExpired() || m_process->state() == QProcess::NotRunning)
+            break;
+        QTest::qWait(20);
+        m_output += m_process->readAllStandardOutput();
+    }
+    m_output += m_process->readAllStandardOutput();
+    return std::nullopt;
 }
 
 } // namespace quendra::test

@@ -13,7 +13,9 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <optional>
 
+class QProcess;
 class QQuickItem;
 class QQuickView;
 
@@ -50,6 +52,8 @@ public:
     /// process): its data folder, keyring entry and backend. No server is started.
     void adopt(const QString &dataDir, const QString &keyringService, const QString &backendUrl, int machine = 0);
     QString dataDir() const { return m_dataDir; }
+    /// The backend the app talks to: the journey's server, or the one adopted.
+    QString backendUrl() const;
     QString keyringService() const { return m_keyringService; }
     int machine() const { return m_machine; }
     FakeAiServer &ai() { return m_ai; }
@@ -130,6 +134,11 @@ public:
     /// have scaled in fully.
     bool strikeAll(const QStringList &names);
 
+    /// The start page's bubble with this emoji, or null.
+    QQuickItem *bubble(const QString &emoji) const;
+    /// The message of the notice on show, or a null string.
+    QString noticeMessage() const;
+
     /// Saves the window as NN-step.png in outputDir(), numbered in order.
     void shot(const QString &step);
 
@@ -156,6 +165,41 @@ private:
     std::unique_ptr<QtWindowManager> m_windowManager;
     std::unique_ptr<MyApp> m_app;
     std::unique_ptr<QQuickView> m_view;
+};
+
+/// An open task as the backend takes it: status 0, level 2, its steps open.
+QJsonObject taskRecord(const QString &name, const QStringList &steps);
+
+/// This journey's binary run again as a child process that runs one test function on another
+/// machine of the journey (it adopts the folder and backend passed in its environment); its lines
+/// on standard output tell the parent where it stands.
+class ChildJourney
+{
+public:
+    /// phase: the value of QUENDRA_JOURNEY_PHASE, which tells the child it is one.
+    ChildJourney(const Journey &parent, const char *phase, const QString &testFunction);
+    ~ChildJourney();
+    ChildJourney(const ChildJourney &) = delete;
+    ChildJourney &operator=(const ChildJourney &) = delete;
+
+    static bool isChild() { return qEnvironmentVariableIsSet(kPhase); }
+    /// In the child: takes the parent's data folder and backend, with a keyring entry and machine
+    /// of its own unless keyringService is given.
+    static void adoptParentsMachine(Journey &j, int machine, const QString &keyringService = {});
+
+    bool started() const;
+    /// The rest of the first line that starts with prefix, waiting up to ms (the parent's events
+    /// go on meanwhile); none when it never came.
+    std::optional<QByteArray> waitForLine(const QByteArray &prefix, int ms);
+    /// Everything the child printed so far.
+    QByteArray output() const { return m_output; }
+    QProcess &process() { return *m_process; }
+
+    static constexpr const char *kPhase = "QUENDRA_JOURNEY_PHASE";
+
+private:
+    std::unique_ptr<QProcess> m_process;
+    QByteArray m_output;
 };
 
 } // namespace quendra::test

@@ -114,7 +114,8 @@ private Q_SLOTS:
         // No token kept (a desktop without a keyring): the next start asks who is there.
         STEP(forgetToken());
         STEP(launch());
-        STEP(waitForScreen(u"loginView"_s));
+        // The cached home shows until the keyring answers, which a busy machine can hold up.
+        STEP(waitForScreen(u"loginView"_s, 20'000));
         bool deesTaskShown = false;
         const auto watch = [&] {
             deesTaskShown = deesTaskShown || bubbles().contains(u"🌱"_s) || listed(u"浇花"_s);

@@ -50,7 +50,7 @@ private Q_SLOTS:
         STEP(waitUntil([&] { return bubbleEmojis() == tagged; }, u"a bubble per tagged task"_s));
         j.shot(u"tagged-tasks"_s);
 
-        STEP(click(bubble(u"📚"_s)));
+        STEP(click(j.bubble(u"📚"_s)));
         STEP(waitForScreen(u"todoView"_s));
         STEP(waitForText(u"todoViewName"_s, u"📚 读书二十分钟"_s));
         j.ai().enqueue(FakeAiResponse::sse({ FakeAiResponse::chunk(u"📖 翻开书\n"_s),
@@ -80,7 +80,7 @@ private Q_SLOTS:
         QVERIFY(j.find(u"startPage"_s));
         j.shot(u"points"_s);
         STEP(waitForText(u"comboCountdownCount"_s, u"1"_s));
-        QQuickItem *finished = bubble(u"📚"_s);
+        QQuickItem *finished = j.bubble(u"📚"_s);
         QVERIFY(finished && finished->property("completed").toBool());
         STEP(waitForGone(u"pointCard"_s));
         j.shot(u"combo"_s);
@@ -95,13 +95,6 @@ private:
             emojis.append(b->property("emoji").toString());
         emojis.sort();
         return emojis;
-    }
-    QQuickItem *bubble(const QString &emoji) const
-    {
-        for (QQuickItem *b : j.findAll(u"taskBubble"_s))
-            if (b->property("emoji").toString() == emoji)
-                return b;
-        return nullptr;
     }
 };
 

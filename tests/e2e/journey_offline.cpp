@@ -21,16 +21,7 @@ namespace {
 
 const auto kUser = u"kai"_s;
 const auto kPassword = u"s3cret-pw"_s;
-const auto kPhase = "QUENDRA_JOURNEY_PHASE";
-
-QJsonObject task(const QString &name, const QStringList &steps)
-{
-    QJsonArray subtasks;
-    for (const QString &step : steps)
-        subtasks.append(QJsonObject { { u"content"_s, step }, { u"isComplete"_s, false } });
-    return QJsonObject { { u"name"_s, name }, { u"id"_s, QJsonValue::Null }, { u"status"_s, 0 }, { u"level"_s, 2 },
-        { u"subtasks"_s, subtasks } };
-}
+const auto kPhase = "offline";
 
 /// A task as the user left it: finished or not, and which steps are struck.
 QString taskState(const QJsonObject &t)
@@ -60,14 +51,13 @@ class JourneyOffline : public QObject
     Q_OBJECT
 
     Journey j { u"offline"_s };
-    const bool m_child = qEnvironmentVariableIsSet(kPhase);
+    const bool m_child = ChildJourney::isChild();
 
 private Q_SLOTS:
     void initTestCase()
     {
         if (m_child) {
-            j.adopt(qEnvironmentVariable("QUENDRA_JOURNEY_DATA"), qEnvironmentVariable("QUENDRA_JOURNEY_KEYRING"),
-                qEnvironmentVariable("QUENDRA_JOURNEY_BACKEND"));
+            ChildJourney::adoptParentsMachine(j, 0, qEnvironmentVariable("QUENDRA_JOURNEY_KEYRING"));
             return;
         }
         QVERIFY2(j.setUp(), qPrintable(j.failure()));
@@ -75,8 +65,8 @@ private Q_SLOTS:
         const QString token = api->signUp(kUser, kPassword);
         QVERIFY(!token.isEmpty());
         QCOMPARE(api->post(u"/Reward/points"_s, "60000", token).status, 200);
-        const QJsonArray tasks { task(u"📚 读书"_s, { u"📖 翻开书"_s, u"📄 读一页"_s, u"📕 合上书"_s }),
-            task(u"🏃 跑步"_s, { u"👟 换鞋"_s, u"🚪 出门"_s }), task(u"🧺 洗衣服"_s, {}) };
+        const QJsonArray tasks { taskRecord(u"📚 读书"_s, { u"📖 翻开书"_s, u"📄 读一页"_s, u"📕 合上书"_s }),
+            taskRecord(u"🏃 跑步"_s, { u"👟 换鞋"_s, u"🚪 出门"_s }), taskRecord(u"🧺 洗衣服"_s, {}) };
         QCOMPARE(api->post(u"/FocusItem/list"_s, toJson(tasks), token).status, 200);
         QCOMPARE(api->post(u"/Reward/pool"_s, R"({"rewards":["奶茶","电影"]})", token).status, 200);
     }
@@ -95,7 +85,7 @@ private Q_SLOTS:
         STEP(waitUntil([&] { return QFile::exists(held); }, u"the server to be held"_s, 30'000));
 
         // Strike every step of one task and claim it; finish another at once.
-        STEP(click(bubble(u"📚"_s)));
+        STEP(click(j.bubble(u"📚"_s)));
         STEP(waitForScreen(u"todoView"_s));
         STEP(click(u"todoViewFocus"_s));
         STEP(waitForScreen(u"focusView"_s));
@@ -103,7 +93,7 @@ private Q_SLOTS:
         STEP(click(u"claimButton"_s));
         STEP(waitForScreen(u"homeView"_s));
         STEP(waitForGone(u"pointCard"_s, 15'000));
-        STEP(click(bubble(u"🏃"_s)));
+        STEP(click(j.bubble(u"🏃"_s)));
         STEP(waitForScreen(u"todoView"_s));
         STEP(click(u"todoViewComplete"_s));
         STEP(waitForScreen(u"homeView"_s));
@@ -162,43 +152,20 @@ private Q_SLOTS:
     {
         if (m_child)
             QSKIP("the parent's part");
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kPhase), u"offline"_s);
-        env.insert(u"QUENDRA_JOURNEY_DATA"_s, j.dataDir());
-        env.insert(u"QUENDRA_JOURNEY_KEYRING"_s, j.keyringService());
-        env.insert(u"QUENDRA_JOURNEY_BACKEND"_s, j.server().url());
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), { u"offlinePhase"_s });
-        QVERIFY(child.waitForStarted());
-        QByteArray out;
-        const auto waitForLine = [&](const QByteArray &prefix, int ms) {
-            QDeadlineTimer deadline(ms);
-            while (!deadline.hasExpired()) {
-                for (const QByteArray &line : out.split('\n')) {
-                    if (line.startsWith(prefix))
-                        return line.mid(prefix.size());
-                }
-                child.waitForReadyRead(100);
-                out += child.readAllStandardOutput();
-                if (child.state() == QProcess::NotRunning)
-                    break;
-            }
-            return QByteArray();
-        };
-        QVERIFY2(waitForLine("READY", 60'000) != QByteArray() || out.contains("READY"), out.constData());
+        ChildJourney child(j, kPhase, u"offlinePhase"_s);
+        QVERIFY(child.started());
+        QVERIFY2(child.waitForLine("READY", 60'000), child.output().constData());
 
         // The server freezes: requests reach its socket and wait there, unanswered.
         j.holdServer(true);
         QFile flag(QDir(j.dataDir()).filePath(u"server-held"_s));
         QVERIFY(flag.open(QIODevice::WriteOnly));
         flag.close();
-        const QByteArray reportText = waitForLine("REPORT ", 180'000);
-        QVERIFY2(!reportText.isEmpty(), out.constData());
-        ::kill(pid_t(child.processId()), SIGKILL);
-        child.waitForFinished();
-        const QJsonObject report = QJsonDocument::fromJson(reportText).object();
+        const std::optional<QByteArray> reportText = child.waitForLine("REPORT ", 180'000);
+        QVERIFY2(reportText, child.output().constData());
+        ::kill(pid_t(child.process().processId()), SIGKILL);
+        child.process().waitForFinished();
+        const QJsonObject report = QJsonDocument::fromJson(*reportText).object();
         QVERIFY(report.value(u"pending"_s).toInt() > 10);
 
         // The server comes back and answers what was left in its socket to nobody; the app
@@ -254,7 +221,7 @@ private Q_SLOTS:
         j.holdServer(true);
         j.window()->show();
         STEP(waitUntil([] { return WindowPresence::instance().shown(); }, u"the window to be back"_s));
-        STEP(click(bubble(u"🧺"_s)));
+        STEP(click(j.bubble(u"🧺"_s)));
         STEP(waitForScreen(u"todoView"_s));
         STEP(click(u"todoViewComplete"_s));
         STEP(waitForScreen(u"homeView"_s));
@@ -262,7 +229,7 @@ private Q_SLOTS:
         STEP(waitUntil(
             [&] {
                 return j.textOf(u"noticeCard"_s).contains(u"它已在别处被删除"_s)
-                    || noticeMessage().contains(u"它已在别处被删除"_s);
+                    || j.noticeMessage().contains(u"它已在别处被删除"_s);
             },
             u"the refusal's notice"_s, 15'000));
         j.shot(u"refused-notice"_s);
@@ -277,7 +244,7 @@ private Q_SLOTS:
         j.shot(u"refused-change-sheet"_s);
         // Only the finishing was taken back: the task is gone as the other device left it, and the
         // payout stands.
-        STEP(waitUntil([&] { return !bubble(u"🧺"_s); }, u"the deleted task to leave"_s));
+        STEP(waitUntil([&] { return !j.bubble(u"🧺"_s); }, u"the deleted task to leave"_s));
         STEP(waitUntil(
             [&] {
                 return j.snapshot(kUser, kPassword).value(u"user"_s).toObject().value(u"points"_s).toInteger() > before;
@@ -295,18 +262,6 @@ private:
         auto client = j.api();
         const QByteArray form = toJson(QJsonObject { { u"Username"_s, kUser }, { u"Password"_s, kPassword } });
         return client->send("POST", u"/login"_s, form, {}, false).object().value(u"token"_s).toString();
-    }
-    QString noticeMessage() const
-    {
-        QQuickItem *card = j.find(u"noticeCard"_s);
-        return card ? card->property("message").toString() : QString();
-    }
-    QQuickItem *bubble(const QString &emoji) const
-    {
-        for (QQuickItem *b : j.findAll(u"taskBubble"_s))
-            if (b->property("emoji").toString() == emoji)
-                return b;
-        return nullptr;
     }
 };
 

@@ -30,7 +30,7 @@ private Q_SLOTS:
     {
         STEP(launch());
         STEP(signIn(u"tao"_s));
-        STEP(waitUntil([&] { return bubble(u"📝"_s) != nullptr; }, u"the open task's bubble"_s));
+        STEP(waitUntil([&] { return j.bubble(u"📝"_s) != nullptr; }, u"the open task's bubble"_s));
         j.shot(u"home"_s);
 
         STEP(click(u"startButtonArea"_s));
@@ -57,11 +57,11 @@ private Q_SLOTS:
         STEP(waitForScreen(u"homeView"_s));
         STEP(waitUntil(
             [&] {
-                QQuickItem *done = bubble(u"🧹"_s);
+                QQuickItem *done = j.bubble(u"🧹"_s);
                 return done && done->property("completed").toBool();
             },
             u"the typed task's bubble, completed"_s));
-        QQuickItem *untouched = bubble(u"📝"_s);
+        QQuickItem *untouched = j.bubble(u"📝"_s);
         QVERIFY(untouched && !untouched->property("completed").toBool());
         j.shot(u"back-home"_s);
 
@@ -78,15 +78,6 @@ private Q_SLOTS:
         QCOMPARE(steps.size(), 3);
         for (const QJsonValue &step : steps)
             QVERIFY(step[u"isComplete"_s].toBool());
-    }
-
-private:
-    QQuickItem *bubble(const QString &emoji) const
-    {
-        for (QQuickItem *b : j.findAll(u"taskBubble"_s))
-            if (b->property("emoji").toString() == emoji)
-                return b;
-        return nullptr;
     }
 };
 

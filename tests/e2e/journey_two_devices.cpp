@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QQuickItem>
 #include <QTest>
 
@@ -17,18 +16,9 @@ namespace {
 
 const auto kUser = u"mei"_s;
 const auto kPassword = u"s3cret-pw"_s;
-const auto kPhase = "QUENDRA_JOURNEY_PHASE";
+const auto kPhase = "other";
 // From one window's action to the other window showing it.
 constexpr qint64 kStrikeWithinMs = 2000;
-
-QJsonObject task(const QString &name, const QStringList &steps)
-{
-    QJsonArray subtasks;
-    for (const QString &step : steps)
-        subtasks.append(QJsonObject { { u"content"_s, step }, { u"isComplete"_s, false } });
-    return QJsonObject { { u"name"_s, name }, { u"id"_s, QJsonValue::Null }, { u"status"_s, 0 }, { u"level"_s, 2 },
-        { u"subtasks"_s, subtasks } };
-}
 
 qint64 nowMs()
 {
@@ -56,23 +46,21 @@ class JourneyTwoDevices : public QObject
     Q_OBJECT
 
     Journey j { u"two_devices"_s };
-    const bool m_child = qEnvironmentVariableIsSet(kPhase);
+    const bool m_child = ChildJourney::isChild();
 
 private Q_SLOTS:
     void initTestCase()
     {
         if (m_child) {
-            j.adopt(qEnvironmentVariable("QUENDRA_JOURNEY_DATA"),
-                u"quendra-e2e-"_s + QString::number(QCoreApplication::applicationPid()),
-                qEnvironmentVariable("QUENDRA_JOURNEY_BACKEND"), 100);
+            ChildJourney::adoptParentsMachine(j, 100);
             return;
         }
         QVERIFY2(j.setUp(), qPrintable(j.failure()));
         auto api = j.api();
         const QString token = api->signUp(kUser, kPassword);
         QVERIFY(!token.isEmpty());
-        const QJsonArray tasks { task(u"📚 读书"_s, { u"📖 翻开书"_s, u"📄 读一页"_s, u"📕 合上书"_s }),
-            task(u"🏃 跑步"_s, { u"👟 换鞋"_s, u"🚪 出门"_s }) };
+        const QJsonArray tasks { taskRecord(u"📚 读书"_s, { u"📖 翻开书"_s, u"📄 读一页"_s, u"📕 合上书"_s }),
+            taskRecord(u"🏃 跑步"_s, { u"👟 换鞋"_s, u"🚪 出门"_s }) };
         QCOMPARE(
             api->post(u"/FocusItem/list"_s, QJsonDocument(tasks).toJson(QJsonDocument::Compact), token).status, 200);
     }
@@ -86,7 +74,7 @@ private Q_SLOTS:
         STEP(launch());
         STEP(signIn(kUser, kPassword));
         STEP(waitUntil([&] { return j.findAll(u"taskBubble"_s).size() == 2; }, u"two bubbles"_s));
-        STEP(click(bubble(u"📚"_s)));
+        STEP(click(j.bubble(u"📚"_s)));
         STEP(waitForScreen(u"todoView"_s));
         // The event stream is opened with the window; give it a moment to be held.
         QTest::qWait(1000);
@@ -109,7 +97,7 @@ private Q_SLOTS:
         say("SEEN edited");
 
         STEP(waitUntil([&] { return j.screen() != u"todoView"_s; }, u"the deleted task's screen to close"_s, 30'000));
-        STEP(waitUntil([&] { return noticeMessage().contains(u"删除"_s); }, u"the deletion notice"_s));
+        STEP(waitUntil([&] { return j.noticeMessage().contains(u"删除"_s); }, u"the deletion notice"_s));
         say("SEEN left");
         j.shot(u"other-left"_s);
         j.quit();
@@ -119,49 +107,31 @@ private Q_SLOTS:
     {
         if (m_child)
             QSKIP("the first window's part");
-        QProcess other;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kPhase), u"other"_s);
-        env.insert(u"QUENDRA_JOURNEY_DATA"_s, j.dataDir());
-        env.insert(u"QUENDRA_JOURNEY_BACKEND"_s, j.server().url());
-        other.setProcessEnvironment(env);
-        other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        other.start(QCoreApplication::applicationFilePath(), { u"otherWindow"_s });
-        QVERIFY(other.waitForStarted());
-        QByteArray out;
-        // The time the other window printed with the line, or -1 when it never came.
-        const auto waitForLine = [&](const QByteArray &line, int ms) -> qint64 {
-            QDeadlineTimer deadline(ms);
-            while (!deadline.hasExpired()) {
-                for (const QByteArray &seen : out.split('\n')) {
-                    if (seen.startsWith(QByteArray(line + ' ')))
-                        return seen.mid(line.size() + 1).toLongLong();
-                }
-                // The first window's own events must go on meanwhile.
-                QTest::qWait(20);
-                out += other.readAllStandardOutput();
-                if (other.state() == QProcess::NotRunning && !out.contains(line))
-                    break;
-            }
-            return -1;
+        ChildJourney other(j, kPhase, u"otherWindow"_s);
+        QVERIFY(other.started());
+        // How long after since the other window said it saw what, or -1 when it never did.
+        const auto seenAfter = [&](const char *what, qint64 since) -> qint64 {
+            const std::optional<QByteArray> at = other.waitForLine(QByteArray("SEEN ") + what + ' ', 30'000);
+            if (!at)
+                return -1;
+            const qint64 latency = at->toLongLong() - since;
+            qInfo("%s: shown in the other window after %lld ms", what, latency);
+            return latency;
         };
-        QVERIFY2(waitForLine("READY", 90'000) >= 0, out.constData());
+        QVERIFY2(other.waitForLine("READY", 90'000), other.output().constData());
 
         STEP(launch());
         STEP(signIn(kUser, kPassword));
         STEP(waitUntil([&] { return j.findAll(u"taskBubble"_s).size() == 2; }, u"two bubbles"_s));
 
         // A step struck here is struck there.
-        STEP(click(bubble(u"📚"_s)));
+        STEP(click(j.bubble(u"📚"_s)));
         STEP(waitForScreen(u"todoView"_s));
         QQuickItem *row = j.find(u"stepRow_0"_s);
         QVERIFY(row);
         STEP(click(row->findChild<QQuickItem *>(u"stepTick"_s)));
-        const qint64 struck = nowMs();
-        const qint64 seenStruck = waitForLine("SEEN struck", 30'000);
-        QVERIFY2(seenStruck >= 0, out.constData());
-        qInfo("strike shown in the other window after %lld ms", seenStruck - struck);
-        QVERIFY2(seenStruck - struck <= kStrikeWithinMs, qPrintable(QString::number(seenStruck - struck)));
+        const qint64 struck = seenAfter("struck", nowMs());
+        QVERIFY2(struck >= 0 && struck <= kStrikeWithinMs, other.output().constData());
         STEP(click(u"todoViewBack"_s));
         STEP(waitForScreen(u"homeView"_s));
 
@@ -173,9 +143,7 @@ private Q_SLOTS:
         STEP(click(u"addTodoButton"_s));
         const qint64 added = nowMs();
         STEP(waitForGone(u"addTodoSheet"_s));
-        const qint64 seenAdded = waitForLine("SEEN added", 30'000);
-        QVERIFY2(seenAdded >= 0, out.constData());
-        qInfo("added task shown in the other window after %lld ms", seenAdded - added);
+        QVERIFY2(seenAfter("added", added) >= 0, other.output().constData());
 
         // A task renamed here.
         STEP(openTab(u"tasks"_s));
@@ -189,21 +157,16 @@ private Q_SLOTS:
         STEP(click(u"editTodoSave"_s));
         const qint64 edited = nowMs();
         STEP(waitForGone(u"editTodoSheet"_s));
-        const qint64 seenEdited = waitForLine("SEEN edited", 30'000);
-        QVERIFY2(seenEdited >= 0, out.constData());
-        qInfo("renamed task shown in the other window after %lld ms", seenEdited - edited);
+        QVERIFY2(seenAfter("edited", edited) >= 0, other.output().constData());
 
         // And the task open over there deleted here.
         STEP(click([&] { return moreButtonOf(u"读书"_s); }, u"the reading task's menu button"_s));
         STEP(waitForItem(u"todoMenu"_s));
         STEP(click(u"menuDelete"_s));
-        const qint64 deleted = nowMs();
-        const qint64 seenLeft = waitForLine("SEEN left", 30'000);
-        QVERIFY2(seenLeft >= 0, out.constData());
-        qInfo("deleted task's screen left in the other window after %lld ms", seenLeft - deleted);
+        QVERIFY2(seenAfter("left", nowMs()) >= 0, other.output().constData());
         j.shot(u"after-delete"_s);
-        QVERIFY(other.waitForFinished(30'000));
-        QCOMPARE(other.exitCode(), 0);
+        QVERIFY(other.process().waitForFinished(30'000));
+        QCOMPARE(other.process().exitCode(), 0);
     }
 
 private:
@@ -212,13 +175,6 @@ private:
         std::printf("%s %lld\n", line, nowMs());
         std::fflush(stdout);
     }
-    QQuickItem *bubble(const QString &emoji) const
-    {
-        for (QQuickItem *b : j.findAll(u"taskBubble"_s))
-            if (b->property("emoji").toString() == emoji)
-                return b;
-        return nullptr;
-    }
     QQuickItem *moreButtonOf(const QString &namePart) const
     {
         for (QQuickItem *row : j.findAll(u"todoListItem"_s)) {
@@ -226,11 +182,6 @@ private:
                 return row->findChild<QQuickItem *>(u"todoMoreButton"_s);
         }
         return nullptr;
-    }
-    QString noticeMessage() const
-    {
-        QQuickItem *card = j.find(u"noticeCard"_s);
-        return card ? card->property("message").toString() : QString();
     }
 };
 
