@@ -158,6 +158,23 @@ void EventHub::changed(qint64 userId, qint64 seq)
     });
 }
 
+void EventHub::revoked(const QByteArray &tokenDigest)
+{
+    net::post(m_io, [this, tokenDigest] {
+        if (m_stopped)
+            return;
+        std::vector<std::shared_ptr<EventStream>> ending;
+        for (const auto &[userId, streams] : m_streams) {
+            for (const auto &stream : streams) {
+                if (stream->tokenDigest() == tokenDigest)
+                    ending.push_back(stream);
+            }
+        }
+        for (const auto &stream : ending)
+            stream->close();
+    });
+}
+
 void EventHub::resynchronize()
 {
     net::post(m_io, [this] {

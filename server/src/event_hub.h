@@ -88,6 +88,8 @@ public:
 
     /// From any thread: the account's change seq has committed.
     void changed(qint64 userId, qint64 seq);
+    /// From any thread: the token with this digest was revoked here; its streams end.
+    void revoked(const QByteArray &tokenDigest);
     /// From any thread: notices may have been missed (the listener was away); every stream is
     /// sent its account's number as the database has it now.
     void resynchronize();

@@ -154,6 +154,7 @@ int main(int argc, char *argv[])
     EventHub hub(io, std::chrono::milliseconds(options->keepAliveMs),
         [&records](std::function<void()> job) { return records.tryEnqueue(std::move(job)); });
     Database::setChangeListener([&hub](qint64 userId, qint64 seq) { hub.changed(userId, seq); });
+    SessionRepository::setRevocationListener([&hub](const QByteArray &digest) { hub.revoked(digest); });
     std::unique_ptr<ChangeListener> listener;
     if (options->database.engine == DatabaseLocation::Engine::postgresql) {
         listener = std::make_unique<ChangeListener>(

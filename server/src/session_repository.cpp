@@ -6,6 +6,10 @@ using namespace Qt::StringLiterals;
 
 namespace quendra::server {
 
+namespace {
+std::function<void(const QByteArray &)> g_revocationListener;
+} // namespace
+
 void SessionRepository::create(qint64 userId, const QByteArray &tokenDigest, const DateTime &now, qint64 nowSeconds)
 {
     m_db.run(u"INSERT INTO sessions (token_hash, user_id, create_time, last_used) VALUES (?, ?, ?, ?)"_s,
@@ -32,6 +36,14 @@ std::optional<qint64> SessionRepository::userFor(const QByteArray &tokenDigest, 
 void SessionRepository::revoke(const QByteArray &tokenDigest)
 {
     m_db.run(u"DELETE FROM sessions WHERE token_hash = ?"_s, { tokenDigest });
+    // Ahead of a commit that may still fail: the client asked to be signed out either way.
+    if (g_revocationListener)
+        g_revocationListener(tokenDigest);
+}
+
+void SessionRepository::setRevocationListener(std::function<void(const QByteArray &)> listener)
+{
+    g_revocationListener = std::move(listener);
 }
 
 void SessionRepository::prune(qint64 nowSeconds)

@@ -3,6 +3,7 @@
 #include "date_time.h"
 
 #include <QByteArray>
+#include <functional>
 #include <optional>
 
 namespace quendra::server {
@@ -26,6 +27,9 @@ public:
     /// The user a token digest belongs to, or nothing when it is unknown or has expired.
     std::optional<qint64> userFor(const QByteArray &tokenDigest, qint64 nowSeconds);
     void revoke(const QByteArray &tokenDigest);
+    /// Told of each token this server revokes, so its event streams end at once (other servers'
+    /// streams end at their next token check). Set once, before any worker runs.
+    static void setRevocationListener(std::function<void(const QByteArray &tokenDigest)> listener);
     /// Deletes the expired sessions.
     void prune(qint64 nowSeconds);
 

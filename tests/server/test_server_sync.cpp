@@ -346,6 +346,20 @@ private Q_SLOTS:
         QCOMPARE(staying.nextSeq(1000), 1);
     }
 
+    // Signing out through the server that holds the stream ends it at once, not at the next check.
+    void signingOutHereEndsTheStreamAtOnce()
+    {
+        ServerProcess server; // the usual 25 s between token checks
+        QVERIFY2(server.start(), qPrintable(server.error()));
+        ApiClient api(server.host(), server.port());
+        const QString token = api.signUp(u"离开"_s);
+        EventStreamClient stream(server.host(), server.port());
+        QCOMPARE(stream.open(token), 200);
+        QCOMPARE(stream.nextSeq(1000), 0);
+        QCOMPARE(api.post(u"/logout"_s, {}, token).status, 204);
+        QVERIFY(stream.waitForClosed(1000));
+    }
+
     // Streams count toward the connection cap, and one the client closes gives its place back.
     void aClosedStreamFreesItsConnection()
     {
