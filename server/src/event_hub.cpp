@@ -161,17 +161,8 @@ void EventHub::changed(qint64 userId, qint64 seq)
 void EventHub::revoked(const QByteArray &tokenDigest)
 {
     net::post(m_io, [this, tokenDigest] {
-        if (m_stopped)
-            return;
-        std::vector<std::shared_ptr<EventStream>> ending;
-        for (const auto &[userId, streams] : m_streams) {
-            for (const auto &stream : streams) {
-                if (stream->tokenDigest() == tokenDigest)
-                    ending.push_back(stream);
-            }
-        }
-        for (const auto &stream : ending)
-            stream->close();
+        if (!m_stopped)
+            closeTokens({ tokenDigest });
     });
 }
 
@@ -274,17 +265,7 @@ void EventHub::checkTokens()
         }
         net::post(m_io, [this, invalid] {
             m_checking = false;
-            if (invalid.isEmpty())
-                return;
-            std::vector<std::shared_ptr<EventStream>> ending;
-            for (const auto &[userId, streams] : m_streams) {
-                for (const auto &stream : streams) {
-                    if (invalid.contains(stream->tokenDigest()))
-                        ending.push_back(stream);
-                }
-            }
-            for (const auto &stream : ending)
-                stream->close();
+            closeTokens(invalid);
         });
     });
 }
@@ -327,6 +308,20 @@ void EventHub::stop()
     for (const auto &stream : all)
         stream->close();
     m_streams.clear();
+}
+
+void EventHub::closeTokens(const QSet<QByteArray> &digests)
+{
+    // Closing a stream takes it out of m_streams: collect first.
+    std::vector<std::shared_ptr<EventStream>> ending;
+    for (const auto &[userId, streams] : m_streams) {
+        for (const auto &stream : streams) {
+            if (digests.contains(stream->tokenDigest()))
+                ending.push_back(stream);
+        }
+    }
+    for (const auto &stream : ending)
+        stream->close();
 }
 
 std::vector<std::shared_ptr<EventStream>> EventHub::streamsOf(qint64 userId) const

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <array>
 #include <atomic>
 #include <boost/asio/io_context.hpp>
@@ -105,6 +106,8 @@ public:
 private:
     void tick();
     void checkTokens();
+    /// Ends the streams of these token digests.
+    void closeTokens(const QSet<QByteArray> &digests);
     void resynchronizeNow();
     std::vector<std::shared_ptr<EventStream>> streamsOf(qint64 userId) const;
 

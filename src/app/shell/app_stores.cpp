@@ -117,8 +117,7 @@ AppStores::AppStores(QObject *parent, const QString &journalPath)
         [this] { feed->setShown(WindowPresence::instance().shown()); });
     feed->setShown(WindowPresence::instance().shown());
     followFeed();
-    connect(sync, &SnapshotSync::changesMissingFound, feed, &ChangeFeed::markMissing);
-    connect(feed, &ChangeFeed::missing, sync, &SnapshotSync::markChangesMissing);
+    sync->setFeed(feed);
 
     noticeSnapshotFailures(*sync);
     leaveTasksDeletedElsewhere(*sync);

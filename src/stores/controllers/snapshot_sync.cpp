@@ -11,6 +11,7 @@
 #include "platform/preferences_service.h"
 #include "reward_controller.h"
 #include "sync/account_replay.h"
+#include "sync/change_feed.h"
 #include "sync/change_journal.h"
 #include "sync/change_outbox.h"
 #include "sync/change_sender.h"
@@ -238,18 +239,20 @@ QCoro::Task<> SnapshotSync::catchUp()
     logLine(u"catchUp took %1ms"_s.arg(Clock::instance().monotonicMs() - started));
 }
 
+void SnapshotSync::setFeed(ChangeFeed *feed)
+{
+    m_feed = feed;
+}
+
 void SnapshotSync::markChangesMissing()
 {
-    if (changesMissing())
-        return;
-    m_changesMissingSession = BackendClient::instance().session();
-    logLine(u"The backend has no change feed; the account is kept current by whole snapshots"_s);
-    Q_EMIT changesMissingFound();
+    if (m_feed)
+        m_feed->markMissing();
 }
 
 bool SnapshotSync::changesMissing() const
 {
-    return m_changesMissingSession == BackendClient::instance().session();
+    return m_feed && m_feed->isMissing();
 }
 
 qint64 SnapshotSync::_confirmedSeq() const

@@ -14,6 +14,7 @@
 namespace quendra {
 
 class AuthController;
+class ChangeFeed;
 class RewardController;
 class Timer;
 class TodoTemplateController;
@@ -57,6 +58,8 @@ public:
     QCoro::Task<> catchUp();
     /// The account's sequence number the server's state is known to hold (0: unknown).
     qint64 serverSeq() const { return m_serverSeq; }
+    /// The feed that knows whether this session's backend has one (set once, after both exist).
+    void setFeed(ChangeFeed *feed);
     /// This session's backend has no change feed.
     void markChangesMissing();
     bool changesMissing() const;
@@ -95,8 +98,6 @@ Q_SIGNALS:
     void fetchFailed();
     /// Tasks that showed left the server's state: they were deleted on another device.
     void tasksDeletedElsewhere(const QList<qint64> &ids);
-    /// This session's backend was found to have no change feed.
-    void changesMissingFound();
     /// The changes call under way ended so (a ChangesOutcome).
     void _changesSettled(int outcome);
 
@@ -130,7 +131,7 @@ private:
     /// newer one.
     quint64 m_fetchTicket = 0;
     quint64 m_appliedTicket = 0;
-    std::optional<quint64> m_changesMissingSession;
+    QPointer<ChangeFeed> m_feed;
     /// A changes call is under way: another asked meanwhile shares its answer.
     bool m_changesRunning = false;
     /// The tasks on show, by id: whether each is still open.

@@ -1,7 +1,10 @@
 #include "change_feed.h"
 
+#include "log.h"
 #include "net/backend_client.h"
 #include "sync_event_stream.h"
+
+using namespace Qt::StringLiterals;
 
 namespace quendra {
 
@@ -42,8 +45,8 @@ void ChangeFeed::markMissing()
     if (isMissing())
         return;
     m_missingSession = BackendClient::instance().session();
+    logLine(u"The backend has no change feed; the account is kept current by whole snapshots"_s);
     m_stream->close();
-    Q_EMIT missing();
 }
 
 void ChangeFeed::_follow()

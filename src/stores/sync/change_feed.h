@@ -32,10 +32,6 @@ public:
     SyncEventStream *stream() const { return m_stream; }
     ChangeCatchUp *catchUp() const { return m_catchUp; }
 
-Q_SIGNALS:
-    /// This session's backend was found to have no feed.
-    void missing();
-
 private:
     void _follow();
 
